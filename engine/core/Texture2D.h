@@ -28,9 +28,10 @@ public:
     bool isRepeat() const { return _repeat; }
     unsigned paramsVersion() const { return _paramsVersion; }
 
-    // For the renderer backend: an opaque handle and its release function.
-    uintptr_t gpuHandle = 0;
-    std::function<void(uintptr_t)> releaseGpuHandle;
+    // For the renderer backend: an opaque handle and its release function. Mutable: drawing
+    // takes textures as const and uploads them on first use.
+    mutable uintptr_t gpuHandle = 0;
+    mutable std::function<void(uintptr_t)> releaseGpuHandle;
     std::string debugName;
 
 private:

@@ -1,0 +1,46 @@
+// A View backed by an SDL window with an OpenGL ES 2 context (through EGL), created with the
+// surface attributes the application asks for. Owns the window and the context; the frame
+// size is the drawable size in pixels (HiDPI screens give more pixels than window points).
+// SDL's video subsystem must be initialised first. Does not draw: a renderer does.
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/View.h"
+
+namespace eng::sdl {
+
+class SdlGLView : public View {
+public:
+    struct Settings {
+        std::string title;
+        Size frameSize{480, 854}; // window size
+        bool fullscreen = false;
+        bool hidden = false;      // shown later with show()
+        SurfaceAttributes surface;
+    };
+    // An autoreleased view, or nullptr with the reason in error.
+    static SdlGLView* create(const Settings& settings, std::string& error);
+    ~SdlGLView() override;
+
+    void setTitle(const std::string& title);
+    void show();
+    void swapBuffers() override;
+    // Reads the drawable size again (after a resize) into the frame size.
+    void updateFrameSize();
+    // Window size in SDL's window coordinates (mouse events use them).
+    Size windowSize() const;
+    SDL_Window* window() const { return _window; }
+    uint32_t windowId() const { return SDL_GetWindowID(_window); }
+    // 0 turns vsync off, 1 on; false when the driver refuses.
+    bool setSwapInterval(int interval);
+
+private:
+    SdlGLView() = default;
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+};
+
+} // namespace eng::sdl

@@ -1,0 +1,370 @@
+#include "engine/render/gles2/GLES2Renderer.h"
+
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/core/Texture2D.h"
+
+namespace eng::gles2 {
+namespace {
+
+const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_projection; // scale x, y; offset x, y
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+// Repeating patterns sample far outside 0..1, so ask for high precision where there is one.
+#define PICNIC_FRAGMENT_PRECISION                                                              \
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n"
+
+const char* kPlainFragmentShader = PICNIC_FRAGMENT_PRECISION R"(
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+const char* kAlphaTestFragmentShader = PICNIC_FRAGMENT_PRECISION R"(
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
+    if (color.a <= u_alphaThreshold) discard;
+    gl_FragColor = color;
+}
+)";
+
+bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// Straight alpha as decoded to pre-multiplied, rounding to nearest.
+std::vector<uint8_t> premultiplied(const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> out(rgba.size());
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+        out[i + 3] = static_cast<uint8_t>(a);
+    }
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<GLES2Renderer> GLES2Renderer::create(std::string& error) {
+    std::unique_ptr<GLES2Renderer> renderer(new GLES2Renderer());
+    if (!renderer->init(error)) return nullptr;
+    return renderer;
+}
+
+bool GLES2Renderer::init(std::string& error) {
+    if (!glGetString(GL_VERSION)) {
+        error = "no current GL context";
+        return false;
+    }
+    if (!_plain.build(kVertexShader, kPlainFragmentShader, error)) return false;
+    if (!_alphaTest.build(kVertexShader, kAlphaTestFragmentShader, error)) return false;
+    _plainProjection = _plain.uniform("u_projection");
+    _alphaProjection = _alphaTest.uniform("u_projection");
+    _alphaThreshold = _alphaTest.uniform("u_alphaThreshold");
+    glUseProgram(_alphaTest.id());
+    glUniform1i(_alphaTest.uniform("u_texture"), 0);
+    glUseProgram(_plain.id());
+    glUniform1i(_plain.uniform("u_texture"), 0);
+
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+    // Two triangles per quad, corners BL, BR, TL, TR; the same indices serve every batch.
+    std::vector<GLushort> indices(kMaxBatchQuads * 6);
+    for (uint32_t q = 0; q < kMaxBatchQuads; ++q) {
+        const auto base = static_cast<GLushort>(q * 4);
+        const GLushort quad[6] = {base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
+                                  static_cast<GLushort>(base + 2), static_cast<GLushort>(base + 1),
+                                  static_cast<GLushort>(base + 3)};
+        std::copy(quad, quad + 6, indices.begin() + q * 6);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    if (glGetError() != GL_NO_ERROR) {
+        error = "GL error while setting up buffers";
+        return false;
+    }
+    return true;
+}
+
+GLES2Renderer::~GLES2Renderer() {
+    // Textures outlive the renderer (the caches keep them): leave them without a handle.
+    for (auto& [handle, gpu] : _uploaded) {
+        gpu->owner->gpuHandle = 0;
+        gpu->owner->releaseGpuHandle = nullptr;
+        glDeleteTextures(1, &gpu->name);
+    }
+    if (_white) glDeleteTextures(1, &_white);
+    if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
+    if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
+}
+
+void GLES2Renderer::setViewport(int pixelsWide, int pixelsHigh, Size visibleSize) {
+    _viewportW = pixelsWide > 0 ? pixelsWide : 1;
+    _viewportH = pixelsHigh > 0 ? pixelsHigh : 1;
+    _visible = Size{visibleSize.width > 0 ? visibleSize.width : 1, visibleSize.height > 0 ? visibleSize.height : 1};
+}
+
+void GLES2Renderer::beginFrame() {
+    _stats = {};
+    _quads.clear();
+    _commands.clear();
+    _clips.reset();
+    _lastDrawnTexture = 0;
+
+    glViewport(0, 0, _viewportW, _viewportH);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClearColor(_clearColor.r / 255.0f, _clearColor.g / 255.0f, _clearColor.b / 255.0f, _clearColor.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLES2Renderer::drawQuad(const Texture2D* texture, const Quad& quad) {
+    const StencilState& stencil = _clips.state();
+    if (stencil.mode == StencilState::Mode::Skip) return;
+    const GLuint name = texture ? textureFor(texture) : _white;
+    if (!name) return;
+
+    ++_stats.quads;
+    Command* last = _commands.empty() ? nullptr : &_commands.back();
+    if (last && last->kind == Command::Kind::Draw && last->texture == name && last->stencil == stencil &&
+        last->quadCount < kMaxBatchQuads) {
+        ++last->quadCount;
+    } else {
+        Command c;
+        c.texture = name;
+        c.stencil = stencil;
+        c.firstQuad = static_cast<uint32_t>(_quads.size());
+        c.quadCount = 1;
+        _commands.push_back(c);
+        ++_stats.drawCalls;
+        if (_lastDrawnTexture && _lastDrawnTexture != name) ++_stats.textureSwitches;
+        _lastDrawnTexture = name;
+    }
+    _quads.push_back(quad);
+}
+
+void GLES2Renderer::beginClip(float alphaThreshold, bool inverted) {
+    const uint8_t bit = _clips.push(alphaThreshold, inverted);
+    if (bit) {
+        Command c;
+        c.kind = Command::Kind::ClearStencilBit;
+        c.clearBit = bit;
+        _commands.push_back(c);
+    } else if (!_warnedDepth) {
+        _warnedDepth = true;
+        log("GLES2Renderer: clipping nested deeper than %d levels is not clipped further", ClipStack::kMaxLevels);
+    }
+}
+
+void GLES2Renderer::beginClipContents() { _clips.beginContents(); }
+
+void GLES2Renderer::endClip() { _clips.pop(); }
+
+void GLES2Renderer::endFrame() {
+    execute();
+    _lastStats = _stats;
+}
+
+GLuint GLES2Renderer::textureFor(const Texture2D* texture) {
+    if (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return 0;
+    auto it = _uploaded.find(texture->gpuHandle);
+    if (texture->gpuHandle && it != _uploaded.end() && it->second->owner == texture) {
+        GpuTexture& gpu = *it->second;
+        if (gpu.paramsVersion != texture->paramsVersion()) {
+            glBindTexture(GL_TEXTURE_2D, gpu.name);
+            applyParams(*texture);
+            gpu.paramsVersion = texture->paramsVersion();
+        }
+        return gpu.name;
+    }
+    // A handle of another renderer (one that is gone, or another context): replace it.
+    if (texture->gpuHandle && texture->releaseGpuHandle) texture->releaseGpuHandle(texture->gpuHandle);
+    auto gpu = std::make_unique<GpuTexture>();
+    gpu->owner = texture;
+    gpu->renderer = this;
+    upload(*gpu, *texture, true);
+    const auto handle = reinterpret_cast<uintptr_t>(gpu.get());
+    const GLuint name = gpu->name;
+    texture->gpuHandle = handle;
+    texture->releaseGpuHandle = [this](uintptr_t h) { forget(h); };
+    _uploaded.emplace(handle, std::move(gpu));
+    return name;
+}
+
+void GLES2Renderer::upload(GpuTexture& gpu, const Texture2D& texture, bool create) {
+    if (create) glGenTextures(1, &gpu.name);
+    glBindTexture(GL_TEXTURE_2D, gpu.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::vector<uint8_t> pixels = premultiplied(texture.getPixels());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.getPixelsWide(), texture.getPixelsHigh(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    applyParams(texture);
+    gpu.paramsVersion = texture.paramsVersion();
+}
+
+void GLES2Renderer::applyParams(const Texture2D& texture) {
+    bool repeat = texture.isRepeat();
+    if (repeat && !(isPowerOfTwo(texture.getPixelsWide()) && isPowerOfTwo(texture.getPixelsHigh()))) {
+        // GL ES 2 cannot repeat other sizes; the texture would sample black.
+        if (!_warnedRepeat) {
+            _warnedRepeat = true;
+            log("GLES2Renderer: repeating texture %s is %d x %d, not a power of two; drawn clamped",
+                texture.debugName.c_str(), texture.getPixelsWide(), texture.getPixelsHigh());
+        }
+        repeat = false;
+    }
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void GLES2Renderer::forget(uintptr_t handle) {
+    auto it = _uploaded.find(handle);
+    if (it == _uploaded.end()) return;
+    glDeleteTextures(1, &it->second->name);
+    _uploaded.erase(it);
+}
+
+void GLES2Renderer::applyStencil(const StencilState& state) {
+    switch (state.mode) {
+    case StencilState::Mode::Off:
+    case StencilState::Mode::Skip:
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        break;
+    case StencilState::Mode::Write:
+        // Every fragment fails the test on purpose: failing writes the level's bit.
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(state.writeBit);
+        glStencilFunc(GL_NEVER, state.writeBit, state.writeBit);
+        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        break;
+    case StencilState::Mode::Test:
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, state.ref, state.mask);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        break;
+    }
+}
+
+void GLES2Renderer::execute() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    // A fresh store every frame, so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(Quad)), _quads.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kTexCoord);
+    glEnableVertexAttribArray(kColor);
+
+    const float projection[4] = {2.0f / _visible.width, 2.0f / _visible.height, -1.0f, -1.0f};
+    glUseProgram(_alphaTest.id());
+    glUniform4fv(_alphaProjection, 1, projection);
+    glUseProgram(_plain.id());
+    glUniform4fv(_plainProjection, 1, projection);
+
+    GLuint program = _plain.id();
+    GLuint bound = 0;
+    float threshold = -2.0f;
+    bool haveStencil = false;
+    StencilState current;
+    glDisable(GL_STENCIL_TEST);
+
+    for (const Command& c : _commands) {
+        if (c.kind == Command::Kind::ClearStencilBit) {
+            glStencilMask(c.clearBit);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            haveStencil = false; // the mask changed behind the cached state
+            continue;
+        }
+        if (!haveStencil || !(c.stencil == current)) {
+            applyStencil(c.stencil);
+            current = c.stencil;
+            haveStencil = true;
+        }
+        const bool alphaTest = c.stencil.mode == StencilState::Mode::Write && c.stencil.alphaThreshold < 1.0f;
+        const GLuint wanted = alphaTest ? _alphaTest.id() : _plain.id();
+        if (wanted != program) {
+            glUseProgram(wanted);
+            program = wanted;
+        }
+        if (alphaTest && threshold != c.stencil.alphaThreshold) {
+            glUniform1f(_alphaThreshold, c.stencil.alphaThreshold);
+            threshold = c.stencil.alphaThreshold;
+        }
+        if (c.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, c.texture);
+            bound = c.texture;
+        }
+        const size_t base = static_cast<size_t>(c.firstQuad) * sizeof(Quad);
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, r)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
+
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+std::vector<uint8_t> GLES2Renderer::readPixels() const {
+    const size_t row = static_cast<size_t>(_viewportW) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(_viewportH));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _viewportW, _viewportH, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> out(bottomUp.size());
+    for (int y = 0; y < _viewportH; ++y) {
+        const uint8_t* src = bottomUp.data() + static_cast<size_t>(_viewportH - 1 - y) * row;
+        uint8_t* dst = out.data() + static_cast<size_t>(y) * row;
+        std::copy(src, src + row, dst);
+        for (size_t x = 3; x < row; x += 4) dst[x] = 255;
+    }
+    return out;
+}
+
+} // namespace eng::gles2

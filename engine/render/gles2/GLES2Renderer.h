@@ -1,0 +1,88 @@
+// The OpenGL ES 2 renderer: collects a frame's quads into one vertex buffer and draws runs of
+// quads that share texture and stencil state with one call each, in order, with
+// pre-multiplied alpha. Textures are uploaded (pre-multiplied) the first time they are drawn
+// and keep their GL name in Texture2D::gpuHandle; solid quads use a 1x1 white texture.
+// Clipping nodes go through the stencil buffer (see ClipStack). Needs a current GL ES 2
+// context for its whole life; does not create one, and does not present frames.
+#pragma once
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/gles2/ClipStack.h"
+#include "engine/render/gles2/ShaderProgram.h"
+
+namespace eng::gles2 {
+
+class GLES2Renderer : public Renderer {
+public:
+    // nullptr with the reason in error when the context cannot run the shaders.
+    static std::unique_ptr<GLES2Renderer> create(std::string& error);
+    ~GLES2Renderer() override;
+
+    // The drawable in pixels and the scene area (design units) it shows, origin bottom-left.
+    void setViewport(int pixelsWide, int pixelsHigh, Size visibleSize);
+    int viewportWidth() const { return _viewportW; }
+    int viewportHeight() const { return _viewportH; }
+    void setClearColor(Rgba color) { _clearColor = color; }
+
+    void beginFrame() override;
+    void endFrame() override;
+    void drawQuad(const Texture2D* texture, const Quad& quad) override;
+    void beginClip(float alphaThreshold, bool inverted) override;
+    void beginClipContents() override;
+    void endClip() override;
+
+    // The frame last drawn, RGBA, top row first, alpha made opaque.
+    std::vector<uint8_t> readPixels() const;
+    // Textures currently holding a GL texture of this renderer.
+    size_t uploadedTextureCount() const { return _uploaded.size(); }
+
+    // Quads per draw call at most (16-bit indices).
+    static constexpr uint32_t kMaxBatchQuads = 16384;
+
+private:
+    struct GpuTexture {
+        GLuint name = 0;
+        unsigned paramsVersion = 0;
+        const Texture2D* owner = nullptr;
+        const GLES2Renderer* renderer = nullptr;
+    };
+    struct Command {
+        enum class Kind : uint8_t { Draw, ClearStencilBit } kind = Kind::Draw;
+        GLuint texture = 0;
+        StencilState stencil;
+        uint32_t firstQuad = 0, quadCount = 0;
+        uint8_t clearBit = 0;
+    };
+
+    GLES2Renderer() = default;
+    bool init(std::string& error);
+    GLuint textureFor(const Texture2D* texture);
+    void upload(GpuTexture& gpu, const Texture2D& texture, bool create);
+    void applyParams(const Texture2D& texture);
+    void forget(uintptr_t handle);
+    void applyStencil(const StencilState& state);
+    void execute();
+
+    ShaderProgram _plain, _alphaTest;
+    GLint _plainProjection = -1, _alphaProjection = -1, _alphaThreshold = -1;
+    GLuint _vertexBuffer = 0, _indexBuffer = 0, _white = 0;
+    int _viewportW = 1, _viewportH = 1;
+    Size _visible{1, 1};
+    Rgba _clearColor{0, 0, 0, 255};
+
+    std::vector<Quad> _quads;
+    std::vector<Command> _commands;
+    ClipStack _clips;
+    GLuint _lastDrawnTexture = 0;
+    std::unordered_map<uintptr_t, std::unique_ptr<GpuTexture>> _uploaded;
+    bool _warnedDepth = false, _warnedRepeat = false;
+};
+
+} // namespace eng::gles2

@@ -1,0 +1,29 @@
+// A linked GLSL ES 1.00 program with the renderer's fixed attribute layout (position,
+// texture coordinate, colour). Owns the GL program; needs a current context to build and
+// to be destroyed.
+#pragma once
+#include <GLES2/gl2.h>
+
+#include <string>
+
+namespace eng::gles2 {
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    // False with the compiler's or linker's message in error.
+    bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    GLuint id() const { return _program; }
+    GLint uniform(const char* name) const;
+
+private:
+    GLuint _program = 0;
+};
+
+} // namespace eng::gles2

@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Texture2D.h"
+#include "engine/platform/ImageDecoder.h"
+#include "engine/render/gles2/PngWriter.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "render/OffscreenGL.h"
+#include "render/TestScene.h"
+
+using namespace eng;
+using rendertest::colorNear;
+using rendertest::OffscreenGL;
+
+namespace {
+
+constexpr Rgba kBlack{0, 0, 0, 255};
+
+Texture2D* solidTexture(Rgba c, int w = 4, int h = 4) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    return Texture2D::createWithRGBA(std::move(px), w, h);
+}
+
+// A 2 x 1 texture: blue on the left, red on the right.
+Texture2D* blueRedTexture() { return Texture2D::createWithRGBA({0, 0, 255, 255, 255, 0, 0, 255}, 2, 1); }
+
+Sprite* spriteAt(Texture2D* texture, Point at, Size size) {
+    Sprite* s = Sprite::createWithTexture(texture);
+    s->setScale(size.width / texture->getContentSize().width, size.height / texture->getContentSize().height);
+    s->setPosition(at);
+    return s;
+}
+
+TEST(GLES2RendererTest, TestSceneShowsEveryKindOfNode) {
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    rendertest::TestScene test = rendertest::buildTestScene();
+    ASSERT_NE(test.scene, nullptr) << "render fixtures missing";
+    gl.draw(test.scene);
+    for (const auto& probe : test.probes)
+        EXPECT_TRUE(colorNear(gl.at(probe.at.x, probe.at.y), probe.expected))
+            << probe.what << " at (" << probe.at.x << ", " << probe.at.y << ")";
+    // For people to look at.
+    std::string error;
+    std::filesystem::create_directories(PICNIC_BUILD_DIR "/screenshots");
+    EXPECT_TRUE(gles2::writePng(PICNIC_BUILD_DIR "/screenshots/render_test_scene.png", gl.pixels(), gl.width(),
+                                gl.height(), error))
+        << error;
+}
+
+TEST(GLES2RendererTest, TintAndOpacityColourTheTexture) {
+    struct Case {
+        Rgba texel;
+        Rgb tint;
+        uint8_t opacity;
+        Rgba expected; // over black
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 255}, {255, 0, 0}, 255, {255, 0, 0, 255}},
+        {{200, 100, 50, 255}, {128, 255, 255}, 255, {100, 100, 50, 255}},
+        {{255, 255, 255, 255}, {255, 255, 255}, 128, {128, 128, 128, 255}},
+        {{0, 255, 0, 128}, {255, 255, 255}, 255, {0, 128, 0, 255}},   // straight alpha pre-multiplied on upload
+        {{255, 0, 0, 128}, {255, 255, 255}, 128, {64, 0, 0, 255}},    // both alphas multiply
+    };
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        Sprite* s = spriteAt(solidTexture(c.texel), {160, 240}, {40, 40});
+        s->setColor(c.tint);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+        gl.draw(scene);
+        EXPECT_TRUE(colorNear(gl.at(160, 240), c.expected))
+            << "texel alpha " << int(c.texel.a) << ", opacity " << int(c.opacity);
+        EXPECT_TRUE(colorNear(gl.at(100, 240), kBlack)) << "nothing outside the sprite";
+        AutoreleasePool::current().drain();
+    }
+}
+
+TEST(GLES2RendererTest, PositiveRotationTurnsClockwise) {
+    struct Case {
+        float degrees;
+        Point redSide; // offset from the centre where the red (right) half ends up
+    };
+    const Case cases[] = {{0, {15, 0}}, {90, {0, -15}}, {180, {-15, 0}}, {-90, {0, 15}}, {270, {0, 15}}};
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        Sprite* s = spriteAt(blueRedTexture(), {160, 240}, {40, 10});
+        s->setRotation(c.degrees);
+        scene->addChild(s);
+        gl.draw(scene);
+        SCOPED_TRACE("rotation " + std::to_string(c.degrees));
+        EXPECT_TRUE(colorNear(gl.at(160 + c.redSide.x, 240 + c.redSide.y), {255, 0, 0, 255}));
+        EXPECT_TRUE(colorNear(gl.at(160 - c.redSide.x, 240 - c.redSide.y), {0, 0, 255, 255}));
+        AutoreleasePool::current().drain();
+    }
+}
+
+// The stencil: three bands 30 wide of alpha 255, 100 and 0, at 100..190 x 200..230. The
+// contents fill 80..210 x 190..240.
+TEST(GLES2RendererTest, ClippingHonoursTheAlphaThresholdAndDrawsNothingOutside) {
+    struct Case {
+        float threshold;
+        bool inverted;
+        bool opaque, faint, clear, outside; // where the contents show
+    };
+    const Case cases[] = {
+        {0.0f, false, true, true, false, false},  {0.5f, false, true, false, false, false},
+        {1.0f, false, true, true, true, false},   // at 1 the test is off: the whole quad counts
+        {0.0f, true, false, false, true, true},   {0.5f, true, false, true, true, true},
+    };
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    std::vector<uint8_t> bands;
+    for (int x = 0; x < 3; ++x) bands.insert(bands.end(), {255, 255, 255, static_cast<uint8_t>(x == 0 ? 255 : x == 1 ? 100 : 0)});
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        Sprite* stencil = Sprite::createWithTexture(Texture2D::createWithRGBA(bands, 3, 1));
+        stencil->setAnchorPoint({0, 0});
+        stencil->setScale(30, 30);
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setPosition(100, 200);
+        clip->setAlphaThreshold(c.threshold);
+        clip->setInverted(c.inverted);
+        LayerColor* contents = LayerColor::create({0, 255, 0, 255}, 130, 50);
+        contents->setPosition(-20, -10);
+        clip->addChild(contents);
+        scene->addChild(clip);
+        gl.draw(scene);
+        SCOPED_TRACE("threshold " + std::to_string(c.threshold) + (c.inverted ? " inverted" : ""));
+        const Rgba green{0, 255, 0, 255};
+        EXPECT_TRUE(colorNear(gl.at(115, 215), c.opaque ? green : kBlack)) << "opaque band";
+        EXPECT_TRUE(colorNear(gl.at(145, 215), c.faint ? green : kBlack)) << "faint band";
+        EXPECT_TRUE(colorNear(gl.at(175, 215), c.clear ? green : kBlack)) << "clear band";
+        for (Point p : {Point{90, 215}, Point{145, 195}, Point{200, 235}})
+            EXPECT_TRUE(colorNear(gl.at(p.x, p.y), c.outside ? green : kBlack)) << "beside the stencil";
+        EXPECT_TRUE(colorNear(gl.at(50, 50), kBlack)) << "far outside the contents";
+        // The white stencil was drawn (as a quad) but never into the colours above.
+        EXPECT_EQ(gl.renderer().lastFrameStats().quads, 2u);
+        AutoreleasePool::current().drain();
+    }
+}
+
+TEST(GLES2RendererTest, NestedClipsIntersectAndEndCleanly) {
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    struct Case {
+        bool innerInverted;
+        bool topLeft, bottomLeft, topRight;
+    };
+    for (const Case& c : {Case{false, true, false, false}, Case{true, false, true, false}}) {
+        Scene* scene = Scene::create();
+        // Outer: the left half of 0..200 x 0..200; inner: the top half.
+        ClippingNode* outer = ClippingNode::create(LayerColor::create({255, 255, 255, 255}, 100, 200));
+        ClippingNode* inner = ClippingNode::create(LayerColor::create({255, 255, 255, 255}, 200, 100));
+        inner->getStencil()->setPosition(0, 100);
+        inner->setInverted(c.innerInverted);
+        inner->addChild(LayerColor::create({255, 0, 0, 255}, 200, 200));
+        outer->addChild(inner);
+        // After the inner clip ends, the outer clip alone applies again.
+        LayerColor* strip = LayerColor::create({0, 0, 255, 255}, 200, 10);
+        strip->setPosition(0, 95);
+        outer->addChild(strip, 5);
+        scene->addChild(outer);
+        // After both, nothing is clipped.
+        LayerColor* free = LayerColor::create({0, 255, 0, 255}, 40, 40);
+        free->setPosition(250, 250);
+        scene->addChild(free);
+        gl.draw(scene);
+        SCOPED_TRACE(c.innerInverted ? "inner inverted" : "inner normal");
+        const Rgba red{255, 0, 0, 255};
+        EXPECT_TRUE(colorNear(gl.at(50, 150), c.topLeft ? red : kBlack));
+        EXPECT_TRUE(colorNear(gl.at(50, 50), c.bottomLeft ? red : kBlack));
+        EXPECT_TRUE(colorNear(gl.at(150, 150), c.topRight ? red : kBlack));
+        EXPECT_TRUE(colorNear(gl.at(150, 50), kBlack));
+        EXPECT_TRUE(colorNear(gl.at(50, 99), {0, 0, 255, 255})) << "outer clip only, left";
+        EXPECT_TRUE(colorNear(gl.at(150, 99), kBlack)) << "outer clip only, right";
+        EXPECT_TRUE(colorNear(gl.at(270, 270), {0, 255, 0, 255})) << "after the clips";
+        AutoreleasePool::current().drain();
+    }
+}
+
+TEST(GLES2RendererTest, ClipsNestedBeyondTheStencilBitsStillClipByTheOuterLevels) {
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    LogCapture logs;
+    Scene* scene = Scene::create();
+    Node* parent = scene;
+    // Ten levels; the first keeps x < 100, the others cover everything.
+    for (int level = 0; level < 10; ++level) {
+        ClippingNode* clip = ClippingNode::create(LayerColor::create({255, 255, 255, 255}, level == 0 ? 100 : 320, 480));
+        parent->addChild(clip);
+        parent = clip;
+    }
+    parent->addChild(LayerColor::create({255, 0, 0, 255}, 320, 480));
+    gl.draw(scene);
+    EXPECT_TRUE(colorNear(gl.at(50, 240), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(gl.at(200, 240), kBlack));
+    EXPECT_TRUE(logs.contains("deeper than 8 levels"));
+}
+
+TEST(GLES2RendererTest, RepeatingTextureTiles) {
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    // 2 x 2: red, green / blue, white; shown 3 x 2 times, 20 units per texel.
+    Texture2D* pattern = Texture2D::createWithRGBA(
+        {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}, 2, 2);
+    pattern->setRepeat(true);
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::createWithTexture(pattern, Rect{0, 0, 6, 4});
+    s->setAnchorPoint({0, 0});
+    s->setScale(20);
+    s->setPosition(40, 40); // 40..160 x 40..120
+    scene->addChild(s);
+    gl.draw(scene);
+    for (int tx = 0; tx < 3; ++tx) {
+        for (int ty = 0; ty < 2; ++ty) {
+            const float x = 40 + tx * 40.0f, top = 120 - ty * 40.0f;
+            SCOPED_TRACE("tile " + std::to_string(tx) + ", " + std::to_string(ty));
+            EXPECT_TRUE(colorNear(gl.at(x + 10, top - 10), {255, 0, 0, 255}, 16));
+            EXPECT_TRUE(colorNear(gl.at(x + 30, top - 10), {0, 255, 0, 255}, 16));
+            EXPECT_TRUE(colorNear(gl.at(x + 10, top - 30), {0, 0, 255, 255}, 16));
+            EXPECT_TRUE(colorNear(gl.at(x + 30, top - 30), {255, 255, 255, 255}, 16));
+        }
+    }
+    EXPECT_TRUE(colorNear(gl.at(170, 80), kBlack));
+}
+
+TEST(GLES2RendererTest, RepeatOnATextureThatIsNotAPowerOfTwoIsReportedAndClamped) {
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    LogCapture logs;
+    Texture2D* odd = solidTexture({255, 0, 0, 255}, 3, 3);
+    odd->setRepeat(true);
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::createWithTexture(odd, Rect{0, 0, 9, 9});
+    s->setPosition(160, 240);
+    s->setScale(5);
+    scene->addChild(s);
+    gl.draw(scene);
+    // Clamped, the edge texels stretch: red everywhere rather than black.
+    EXPECT_TRUE(colorNear(gl.at(175, 255), {255, 0, 0, 255}));
+    EXPECT_TRUE(logs.contains("not a power of two"));
+}
+
+TEST(GLES2RendererTest, ConsecutiveQuadsOfOneTextureAndStateShareADrawCall) {
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    RefPtr<Texture2D> textureA(solidTexture({255, 0, 0, 255})), textureB(solidTexture({0, 255, 0, 255}));
+    Texture2D* a = textureA.get();
+    Texture2D* b = textureB.get();
+    struct Case {
+        const char* layout; // a, b: sprites of two textures; s: a solid layer; c(...): a clip
+        unsigned drawCalls, quads, switches;
+    };
+    const Case cases[] = {
+        {"aaaaaaaaaa", 1, 10, 0}, {"aabba", 3, 5, 2}, {"ssss", 1, 4, 0},
+        {"asa", 3, 3, 2},         {"aa(aa)aa", 4, 7, 0}, // the clip's stencil, contents and the rest
+    };
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        std::vector<Node*> parents{scene};
+        for (const char* p = c.layout; *p; ++p) {
+            if (*p == '(') {
+                ClippingNode* clip = ClippingNode::create(spriteAt(a, {100, 100}, {50, 50}));
+                parents.back()->addChild(clip);
+                parents.push_back(clip);
+            } else if (*p == ')') {
+                parents.pop_back();
+            } else {
+                Node* n = *p == 's' ? static_cast<Node*>(LayerColor::create({0, 0, 255, 255}, 10, 10))
+                                    : spriteAt(*p == 'a' ? a : b, {20, 20}, {10, 10});
+                parents.back()->addChild(n);
+            }
+        }
+        gl.draw(scene);
+        const RenderStats& stats = gl.renderer().lastFrameStats();
+        SCOPED_TRACE(c.layout);
+        EXPECT_EQ(stats.drawCalls, c.drawCalls);
+        EXPECT_EQ(stats.quads, c.quads);
+        EXPECT_EQ(stats.textureSwitches, c.switches);
+        AutoreleasePool::current().drain();
+    }
+}
+
+TEST(GLES2RendererTest, BatchesLongerThanTheIndexRangeSplitAndStillDraw) {
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    Texture2D* t = solidTexture({255, 255, 255, 255});
+    Scene* scene = Scene::create();
+    const unsigned n = gles2::GLES2Renderer::kMaxBatchQuads + 10;
+    for (unsigned i = 0; i < n; ++i) {
+        // The last ones land at the right edge, beyond the first batch.
+        const bool last = i >= n - 10;
+        scene->addChild(spriteAt(t, {last ? 300.0f : 20.0f, 240}, {10, 10}));
+    }
+    gl.draw(scene);
+    EXPECT_EQ(gl.renderer().lastFrameStats().drawCalls, 2u);
+    EXPECT_EQ(gl.renderer().lastFrameStats().quads, n);
+    EXPECT_TRUE(colorNear(gl.at(300, 240), {255, 255, 255, 255}));
+    EXPECT_TRUE(colorNear(gl.at(20, 240), {255, 255, 255, 255}));
+}
+
+TEST(GLES2RendererTest, GpuTexturesFollowTheirTexturesAndTheRenderer) {
+    Texture2D* kept = nullptr;
+    {
+        OffscreenGL gl;
+        REQUIRE_OFFSCREEN_GL(gl);
+        kept = solidTexture({255, 255, 255, 255});
+        kept->retain();
+        Texture2D* dropped = solidTexture({255, 255, 255, 255});
+        Scene* scene = Scene::create();
+        scene->addChild(spriteAt(kept, {20, 20}, {10, 10}));
+        scene->addChild(spriteAt(dropped, {40, 20}, {10, 10}));
+        scene->retain();
+        gl.draw(scene);
+        EXPECT_EQ(gl.renderer().uploadedTextureCount(), 2u);
+        EXPECT_NE(kept->gpuHandle, 0u);
+        gl.draw(scene); // drawn again: no second upload
+        EXPECT_EQ(gl.renderer().uploadedTextureCount(), 2u);
+        scene->release();
+        AutoreleasePool::current().drain(); // the scene and the dropped texture go
+        EXPECT_EQ(gl.renderer().uploadedTextureCount(), 1u);
+    }
+    // The renderer went first: the texture keeps no handle into it.
+    EXPECT_EQ(kept->gpuHandle, 0u);
+    EXPECT_FALSE(kept->releaseGpuHandle);
+    kept->release();
+}
+
+TEST(GLES2RendererTest, ScreenshotPngHasTheFrameTopRowFirst) {
+    OffscreenGL gl(64, 32);
+    REQUIRE_OFFSCREEN_GL(gl);
+    Scene* scene = Scene::create();
+    LayerColor* topLeft = LayerColor::create({255, 0, 0, 255}, 8, 8);
+    topLeft->setPosition(0, 24);
+    scene->addChild(topLeft);
+    gl.draw(scene);
+    const std::string path = PICNIC_BUILD_DIR "/screenshots/render_roundtrip.png";
+    std::filesystem::create_directories(PICNIC_BUILD_DIR "/screenshots");
+    std::string error;
+    ASSERT_TRUE(gles2::writePng(path, gl.pixels(), gl.width(), gl.height(), error)) << error;
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    DecodedImage image;
+    ASSERT_TRUE(decodePng(bytes.data(), bytes.size(), image, error)) << error;
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 32);
+    auto px = [&](int x, int y) {
+        const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * 64 + x) * 4;
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(colorNear(px(2, 2), {255, 0, 0, 255}));  // top-left of the image
+    EXPECT_TRUE(colorNear(px(2, 29), kBlack));             // bottom-left
+    EXPECT_TRUE(colorNear(px(60, 2), kBlack));
+
+    EXPECT_FALSE(gles2::writePng("/nonexistent-folder/x.png", gl.pixels(), 64, 32, error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_FALSE(gles2::writePng(path, gl.pixels(), 65, 32, error));
+}
+
+} // namespace
