@@ -3,6 +3,7 @@
 // when cleaned up). Safe against actions that stop others, or themselves, while stepping.
 #pragma once
 #include <map>
+#include <cstddef>
 #include <vector>
 
 namespace eng {

@@ -1,6 +1,7 @@
 // Intrusive reference counting and the autorelease pool that the Director drains at the end
 // of every frame: a factory's object that nobody retained by then is destroyed.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace eng {

@@ -1,6 +1,7 @@
 // Runs, once a frame, the actions (first) and then the per-frame updates of nodes in the order
 // they were scheduled. Holds no references: a node unschedules itself when cleaned up.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace eng {

@@ -9,8 +9,9 @@ namespace eng {
 
 class SpriteFrame : public Ref {
 public:
-    // rectInPixels: where the stored picture sits in the texture (its stored size, before
-    // undoing the rotation). offsetInPixels: trimmed centre minus untrimmed centre, y up.
+    // rectInPixels: the picture's top-left corner in the texture and its upright size; a
+    // rotated picture is stored turned 90 degrees clockwise, so it covers h x w texels.
+    // offsetInPixels: trimmed centre minus untrimmed centre, y up.
     static SpriteFrame* create(Texture2D* texture, Rect rectInPixels, bool rotated,
                                Point offsetInPixels, Size originalSizeInPixels);
     // The whole texture as one frame.

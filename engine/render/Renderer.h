@@ -11,7 +11,7 @@ class Texture2D;
 
 struct Vertex {
     float x, y;     // design units, scene space
-    float u, v;     // texture coordinates (may exceed 0..1 on repeating textures)
+    float u, v;     // 0,0 is the image's top-left texel corner; may exceed 0..1 when repeating
     uint8_t r, g, b, a; // pre-multiplied colour
 };
 

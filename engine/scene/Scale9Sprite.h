@@ -28,6 +28,8 @@ public:
     std::string getDescriptionFrame() const override { return _frameName; }
 
 protected:
+    template <class F>
+    static Scale9Sprite* make(F&& initialise);
     Scale9Sprite() { _anchorPoint = Point{0.5f, 0.5f}; }
 
     SpriteFrame* _frame = nullptr;

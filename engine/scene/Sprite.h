@@ -5,6 +5,7 @@
 
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -54,6 +55,8 @@ public:
     Quad makeQuad(const AffineTransform& nodeToWorld) const;
 
 protected:
+    template <class F>
+    static Sprite* make(F&& initialise);
     Sprite() { _anchorPoint = Point{0.5f, 0.5f}; }
     void setTexture(Texture2D* texture);
     void setFrameInternal(SpriteFrame* frame);
