@@ -9,9 +9,9 @@ VQSpriteRepeat* VQSpriteRepeat::createWithFileNameWidthHeight(const char* file, 
     auto* sprite = new VQSpriteRepeat();
     // The texture repeats before the sprite takes its rectangle, which may exceed the image.
     if (texture) texture->setRepeat(true);
-    if (!texture || !sprite->initWithTexture(texture, eng::Rect(static_cast<float>(x), static_cast<float>(y),
-                                                                 static_cast<float>(width),
-                                                                 static_cast<float>(height)))) {
+    const eng::Rect rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                         static_cast<float>(height));
+    if (!texture || !sprite->initWithFile(file, rect)) {
         delete sprite;
         return nullptr;
     }
