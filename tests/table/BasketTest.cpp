@@ -110,7 +110,9 @@ TEST_F(BasketTest, EachStageAnswersOnlyForItsOwnKindAndOnlyForRealSlots) {
             }
             offered.insert(a[s.kind]);
             if (s.stage == BASKET_SHOW_PLATES) plates.push_back(a[s.kind]);
-            if (s.stage == BASKET_SHOW_CUPS) EXPECT_EQ(a[s.kind], plates[size_t(p)]) << "cups copy the plates";
+            if (s.stage == BASKET_SHOW_CUPS) {
+                EXPECT_EQ(a[s.kind], plates[size_t(p)]) << "cups copy the plates";
+            }
         }
         EXPECT_EQ(offered.size(), 3u) << "three different kinds";
         for (BASKET_PLACES p : NOT_SLOTS) {
