@@ -20,7 +20,8 @@ public:
     // The shared engine; a silent one until setInstance() installs another. Callers may keep the
     // pointer only while the installed engine stays the same, so install before first use.
     static AudioEngine* getInstance();
-    // Installs `engine` as the shared one (nullptr goes back to the silent engine).
+    // Installs `engine` as the shared one (nullptr goes back to the silent engine). The runtime
+    // installs nullptr before it shuts SDL down, so that a device engine closes first.
     static void setInstance(std::unique_ptr<AudioEngine> engine);
 
     // Loads an effect now so that playing it later does not wait for the disk.

@@ -80,8 +80,9 @@ Buffer buttonClick() {
 }
 
 Buffer blanket() {
-    Buffer out = synth::sweptNoise(0.75, 350, 1500, 0.7, 11, swellEnvelope);
-    synth::mixInto(out, synth::sweptNoise(0.5, 2500, 900, 1.2, 12, earlySwellEnvelope), 0.1, 0.35f);
+    // A soft, dark whoosh of cloth through the air, with a little rustle on top.
+    Buffer out = synth::sweptNoise(0.75, 220, 800, 0.9, 11, swellEnvelope);
+    synth::mixInto(out, synth::sweptNoise(0.5, 1600, 700, 1.5, 12, earlySwellEnvelope), 0.1, 0.2f);
     // The cloth settles on the table.
     synth::mixInto(out, glide(synth::Wave::Sine, 140, 70, 0.15, 0.004, 0.05), 0.55, 0.5f);
     synth::mixInto(out, synth::sweptNoise(0.15, 300, 200, 0.8, 13, thumpEnvelope), 0.55, 0.6f);

@@ -1,5 +1,6 @@
 // The recipe of every sound effect of the game, by the name of the file it is written to.
-// Each recipe returns a finished mono buffer (faded in and out, at its loudness).
+// Each recipe returns a finished mono buffer (faded in and out, at its loudness). Holds no state;
+// writing files is the caller's.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,6 @@
 // The game's one music track: a cheerful picnic tune of sixteen bars that loops. It starts and
 // ends at silence (the last bar rests and every tail is folded back into the start), so the loop
-// point cannot click.
+// point cannot click. Holds no state; encoding and writing are the caller's.
 #pragma once
 
 #include "Synth.h"
