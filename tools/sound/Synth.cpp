@@ -161,10 +161,11 @@ Buffer pluck(double hz, double seconds, double brightness, double sustain, uint3
     }
     // Loop gain per period from the wanted 1/e time `sustain`.
     const double gain = std::exp(-period / (sustain * kRate));
-    // A first-order all-pass gives the fractional part of the period, so the note is in tune.
-    const double fraction = period - std::floor(period - 0.5) - 0.5;
+    // A first-order all-pass gives the fractional part of the period, so the note is in tune;
+    // keeping that part in 0.1..1.1 keeps the all-pass well away from its unstable corner.
+    const size_t length = static_cast<size_t>(std::floor(period - 0.6));
+    const double fraction = period - 0.5 - static_cast<double>(length);
     const double allpass = (1.0 - fraction) / (1.0 + fraction);
-    const size_t length = static_cast<size_t>(std::floor(period - 0.5));
     double apIn = 0.0, apOut = 0.0;
     size_t index = 0;
     for (size_t i = 0; i < out.size(); ++i) {
