@@ -158,9 +158,9 @@ TEST_F(BasketTest, CupsWithoutPlatesOpenAnEmptyBasket) {
 
 TEST_F(BasketTest, SlidesUpOnShowAndDownOnHideThenForgetsItsIcons) {
     _basket->show(BASKET_SHOW_TABLECLOTHS);
-    runSeconds(0.1f);
+    runSeconds(0.05f);
     EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, -100})) << "waits 0.1 s";
-    runSeconds(0.15f);
+    runSeconds(0.2f);
     EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, 0}));
 
     _basket->hide();

@@ -82,7 +82,11 @@ void TableTest::SetUp() {
     eng::Director* director = eng::Director::getInstance();
     director->setContentScaleFactor(1.0f);
     if (!director->getRenderer()) director->setRenderer(std::make_unique<eng::NullRenderer>());
-    eng::FileUtils::getInstance()->addSearchPath(PICNIC_TEST_DATA "/table", true);
+    static const bool searchPathAdded = [] {
+        eng::FileUtils::getInstance()->addSearchPath(PICNIC_TEST_DATA "/table", true);
+        return true;
+    }();
+    (void)searchPathAdded;
     registerFrames();
     _scene = eng::Scene::create();
     director->runWithScene(_scene);
