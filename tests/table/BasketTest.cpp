@@ -199,23 +199,29 @@ TEST_F(BasketTest, AStageShownWhileTheLastOneHidesReplacesItsIcons) {
 }
 
 TEST_F(BasketTest, SingleItemSlotsEmptyOnGrabAndRefillOnPutBack) {
+    using SlotCall = void (*)(Basket*, BASKET_PLACES);
     struct Case {
         BASKET_SHOW stage;
-        void (Basket::*grab)(BASKET_PLACES);
-        void (Basket::*putback)(BASKET_PLACES);
+        SlotCall grab, putback;
     };
-    for (const Case c : {Case{BASKET_SHOW_TABLECLOTHS, &Basket::grabTableClothForPlace, &Basket::putbackTableClothForPlace},
-                         Case{BASKET_SHOW_FOOD_PLATES, &Basket::grabFoodPlateForPlace, &Basket::putbackFoodPlateForPlace},
-                         Case{BASKET_SHOW_THERMOSES, &Basket::grabThermosForPlace, &Basket::putbackThermosForPlace}}) {
+    const Case cases[] = {
+        {BASKET_SHOW_TABLECLOTHS, [](Basket* b, BASKET_PLACES p) { b->grabTableClothForPlace(p); },
+         [](Basket* b, BASKET_PLACES p) { b->putbackTableClothForPlace(p); }},
+        {BASKET_SHOW_FOOD_PLATES, [](Basket* b, BASKET_PLACES p) { b->grabFoodPlateForPlace(p); },
+         [](Basket* b, BASKET_PLACES p) { b->putbackFoodPlateForPlace(p); }},
+        {BASKET_SHOW_THERMOSES, [](Basket* b, BASKET_PLACES p) { b->grabThermosForPlace(p); },
+         [](Basket* b, BASKET_PLACES p) { b->putbackThermosForPlace(p); }},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         _basket->show(c.stage);
-        (_basket->*c.grab)(BASKET_PLACE_NONE);
+        c.grab(_basket, BASKET_PLACE_NONE);
         for (eng::Node* icon : icons()) EXPECT_TRUE(icon->isVisible());
-        (_basket->*c.grab)(BASKET_PLACE_RIGHT);
+        c.grab(_basket, BASKET_PLACE_RIGHT);
         EXPECT_FALSE(icons()[2]->isVisible());
         EXPECT_TRUE(icons()[0]->isVisible());
-        (_basket->*c.grab)(BASKET_PLACE_RIGHT); // a second grab of an empty slot is harmless
-        (_basket->*c.putback)(BASKET_PLACE_RIGHT);
+        c.grab(_basket, BASKET_PLACE_RIGHT); // a second grab of an empty slot is harmless
+        c.putback(_basket, BASKET_PLACE_RIGHT);
         EXPECT_TRUE(icons()[2]->isVisible());
         _basket->hide();
         runSeconds(0.3f);
