@@ -10,7 +10,7 @@ namespace {
 constexpr int kSheetWidth = 1800;
 constexpr int kGap = 12;
 constexpr int kLabel = 16;
-constexpr int kMinCell = 120;
+constexpr int kMinCell = 150;
 
 cairo_surface_t* toCairo(const Image& img) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
