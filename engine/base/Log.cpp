@@ -1,0 +1,59 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace eng {
+namespace {
+bool g_trace = false;
+LogCapture* g_capture = nullptr;
+
+std::string format(const char* fmt, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (n <= 0) return {};
+    std::string out(static_cast<size_t>(n), '\0');
+    std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+    return out;
+}
+} // namespace
+
+void writeLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (g_capture) g_capture->_lines.push_back(line);
+}
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string line = format(fmt, args);
+    va_end(args);
+    writeLine(line);
+}
+
+void trace(const char* fmt, ...) {
+    if (!g_trace) return;
+    va_list args;
+    va_start(args, fmt);
+    std::string line = "trace: " + format(fmt, args);
+    va_end(args);
+    writeLine(line);
+}
+
+void setTraceEnabled(bool enabled) { g_trace = enabled; }
+bool isTraceEnabled() { return g_trace; }
+
+LogCapture::LogCapture() : _previous(g_capture) { g_capture = this; }
+LogCapture::~LogCapture() { g_capture = _previous; }
+
+bool LogCapture::contains(std::string_view text) const {
+    for (const auto& l : _lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace eng

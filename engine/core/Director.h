@@ -1,0 +1,73 @@
+// Runs the scenes and the frame loop: one frame is mainLoop(dt). Owns the running scene (one
+// reference) and the renderer it draws with; knows the frame size, the design resolution
+// (fixed-width policy) and the content scale factor.
+#pragma once
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+
+class Scene;
+class Renderer;
+class View;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // First scene. Any later change goes through replaceScene.
+    void runWithScene(Scene* scene);
+    // Takes effect at the end of the current frame's updates (or the next frame's).
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return _running; }
+
+    // One frame: platform call-backs, actions, updates, scene swap, draw, autorelease drain.
+    void mainLoop(float dt);
+    void stopAnimation() { _animating = false; }
+    void startAnimation() { _animating = true; }
+    bool isAnimating() const { return _animating; }
+    void setAnimationInterval(double seconds) { _interval = seconds; }
+    double getAnimationInterval() const { return _interval; }
+    unsigned getTotalFrames() const { return _frames; }
+
+    // The surface (retained). Visible size and origin come from it; before there is one, the
+    // visible size is the design resolution 320 x 426.
+    void setOpenGLView(View* view);
+    View* getOpenGLView() const { return _view; }
+    Size getVisibleSize() const;
+    Point getVisibleOrigin() const { return {}; }
+    void setContentScaleFactor(float factor) { _contentScale = factor; }
+    float getContentScaleFactor() const { return _contentScale; }
+    void setDisplayStats(bool on) { _displayStats = on; }
+    bool isDisplayStats() const { return _displayStats; }
+
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+    Renderer* getRenderer() const { return _renderer.get(); }
+
+    // Call-backs from other threads, run on the main thread at the start of the next frame.
+    void performInMainThread(std::function<void()> fn);
+    // Ends the running scene and drains every pool (process exit, test tear-down).
+    void end();
+    // Called after a frame has been drawn (screenshots, statistics).
+    std::function<void()> afterDraw;
+
+private:
+    void swapScene();
+    Scene* _running = nullptr;
+    Scene* _next = nullptr;
+    bool _animating = true;
+    double _interval = 1.0 / 60.0;
+    unsigned _frames = 0;
+    View* _view = nullptr;
+    float _contentScale = 1.0f;
+    bool _displayStats = false;
+    std::unique_ptr<Renderer> _renderer;
+    std::mutex _queueMutex;
+    std::vector<std::function<void()>> _queue;
+};
+
+} // namespace eng
