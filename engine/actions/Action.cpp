@@ -14,7 +14,7 @@ T* make() {
     return action;
 }
 
-float lerp(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
 } // namespace
 
 void Action::startWithTarget(Node* target) { _target = target; }
