@@ -24,8 +24,9 @@ void startScene(Scene* scene) {
 } // namespace
 
 Director* Director::getInstance() {
-    static Director director;
-    return &director;
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new Director();
+    return instance;
 }
 
 void Director::runWithScene(Scene* scene) {

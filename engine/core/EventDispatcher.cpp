@@ -45,8 +45,9 @@ void callCopy(const Fn& fn, Args&&... args) {
 } // namespace
 
 EventDispatcher* EventDispatcher::getInstance() {
-    static EventDispatcher dispatcher;
-    return &dispatcher;
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new EventDispatcher();
+    return instance;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {

@@ -16,8 +16,9 @@ bool isRegularFile(const fs::path& p) {
 } // namespace
 
 FileUtils* FileUtils::getInstance() {
-    static FileUtils files;
-    return &files;
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new FileUtils();
+    return instance;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

@@ -156,8 +156,9 @@ const BMGlyph* BMFont::glyph(uint32_t codepoint) const {
 }
 
 FontCache* FontCache::getInstance() {
-    static FontCache cache;
-    return &cache;
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new FontCache();
+    return instance;
 }
 
 const BMFont* FontCache::getFont(const std::string& fntFile) {

@@ -82,8 +82,9 @@ bool parseFrame(pugi::xml_node dict, ParsedFrame& out, std::string& error) {
 } // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache cache;
-    return &cache;
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new SpriteFrameCache();
+    return instance;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {

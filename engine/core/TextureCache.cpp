@@ -7,8 +7,9 @@
 namespace eng {
 
 TextureCache* TextureCache::getInstance() {
-    static TextureCache cache;
-    return &cache;
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new TextureCache();
+    return instance;
 }
 
 // Keyed by full path, so the same name in two scale folders gives two textures.
