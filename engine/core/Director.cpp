@@ -52,11 +52,11 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::swapScene() {
+    // Fingers still down belong to the old scene's listeners.
+    EventDispatcher::getInstance()->cancelAllTouches();
     Scene* old = _running;
     _running = _next;
     _next = nullptr;
-    // Fingers still down belonged to the old scene's listeners.
-    EventDispatcher::getInstance()->cancelAllTouches();
     if (old) {
         old->onExit();
         old->cleanup();
