@@ -13,6 +13,7 @@
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/headless/HeadlessRuntime.h"
 
 namespace eng {
@@ -54,10 +55,9 @@ int runApplication(Application& app, const Options& options) {
     }
     FileUtils::getInstance()->setDefaultResourceRoot(resourceRoot(options.resourcesDir));
 
-    RuntimeHooks& hooks = runtimeHooks();
-    if (hooks.openSettings) hooks.openSettings(options.settingsFile);
-    if (hooks.startAudio) hooks.startAudio(options);
+    if (!options.settingsFile.empty()) SettingsStore::getInstance()->setFilePath(options.settingsFile);
 
+    RuntimeHooks& hooks = runtimeHooks();
     if (options.headless) return runHeadless(app, options);
     if (!hooks.runWindowed) {
         log("This build has no window runtime; run with --headless");

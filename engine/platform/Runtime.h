@@ -1,8 +1,9 @@
 // Starts a run of the application from the command line: applies the options every runtime
-// shares (seed, clock, trace, resources, settings, audio), then hands over to the headless
-// runtime or to the windowed one. The desktop platform plugs its window, offscreen drawing,
-// screenshots, settings store and audio engine in through RuntimeHooks; unset hooks mean
-// "not available in this build".
+// shares (seed, clock, trace, resources, settings file), then hands over to the headless
+// runtime or to the windowed one. The desktop platform plugs its window, offscreen drawing and
+// screenshots in through RuntimeHooks; unset hooks mean "not available in this build".
+// Audio: the headless runtime keeps the silent engine (its trace lines still appear); the
+// windowed runtime installs its device engine itself.
 #pragma once
 #include <functional>
 #include <string>
@@ -21,10 +22,6 @@ struct RuntimeHooks {
     std::function<bool(const Options&)> startOffscreen;
     // Writes the current frame as a PNG; false when it could not.
     std::function<bool(const std::string& file)> screenshot;
-    // Opens the settings store at the file of --settings ("" = its own place).
-    std::function<void(const std::string& file)> openSettings;
-    // Installs the audio engine before launch.
-    std::function<void(const Options&)> startAudio;
 };
 
 RuntimeHooks& runtimeHooks();
