@@ -13,6 +13,13 @@ bool isRegularFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
 }
+
+// Full paths are absolute, so that looking one up again finds the same file.
+std::string absolutePath(const fs::path& p) {
+    std::error_code ec;
+    fs::path full = fs::absolute(p, ec);
+    return (ec ? p : full).lexically_normal().string();
+}
 } // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -63,10 +70,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
                             : fs::path(_defaultRoot) / searchPath;
         for (const std::string& sub : _resolutions) {
             fs::path candidate = base / sub / name;
-            if (isRegularFile(candidate)) return _cache[filename] = candidate.lexically_normal().string();
+            if (isRegularFile(candidate)) return _cache[filename] = absolutePath(candidate);
         }
         fs::path candidate = base / name;
-        if (isRegularFile(candidate)) return _cache[filename] = candidate.lexically_normal().string();
+        if (isRegularFile(candidate)) return _cache[filename] = absolutePath(candidate);
     }
     return {};
 }

@@ -103,3 +103,20 @@ TEST_F(FileUtilsTest, TheDefaultSearchPathFollowsTheResourceRootUntilTheListIsCh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileUtilsTest, RelativeSearchPathsGiveAbsolutePathsThatCanBeReadBack) {
+    put("rel/Scale2/data.txt", "found");
+    const fs::path saved = fs::current_path();
+    fs::current_path(root);
+    FileUtils* files = FileUtils::getInstance();
+    files->setSearchPaths({"rel"});
+    files->setSearchResolutionsOrder({"Scale2"});
+    const std::string full = files->fullPathForFilename("data.txt");
+    EXPECT_EQ(full, (root / "rel/Scale2/data.txt").string());
+    EXPECT_EQ(files->getStringFromFile(full), "found"); // a full path looks itself up again
+    fs::current_path(saved);
+}
+
+} // namespace
