@@ -2,6 +2,9 @@
 // back and forth and a turn, forever), drawn with the null renderer.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -10,6 +13,23 @@
 #include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+} // namespace
+
+// Counts every allocation, so the benchmark shows whether a steady frame allocates.
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// The replacement new above is malloc-based, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -30,7 +50,10 @@ void BM_MainLoop(benchmark::State& state) {
     director->runWithScene(scene);
     director->mainLoop(1 / 60.0f); // first frame sorts children and starts the actions
 
+    const long before = g_allocations.load();
     for (auto _ : state) director->mainLoop(1 / 60.0f);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 
     state.counters["quads"] = director->getRenderer()->lastFrameStats().quads;
     state.SetItemsProcessed(state.iterations() * count);
