@@ -103,7 +103,11 @@ bool Basket::init() {
     return true;
 }
 
-int Basket::myrandom(int n) { return static_cast<int>(lrand48() % n); }
+int Basket::myrandom(int n) {
+    // No range to draw from: answer 0 rather than divide by zero.
+    if (n < 1) return 0;
+    return static_cast<int>(lrand48() % n);
+}
 
 void Basket::show(BASKET_SHOW what) {
     _currentShow = what;

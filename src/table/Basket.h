@@ -42,7 +42,7 @@ public:
     ~Basket() override;
     bool init() override;
 
-    // The C library's 48-bit generator's next value modulo n (n >= 1).
+    // The C library's 48-bit generator's next value modulo n; 0 without drawing when n < 1.
     static int myrandom(int n);
 
     // Fills the slots for `what` and slides up; nothing at all for BASKET_SHOW_NONE.

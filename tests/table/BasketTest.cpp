@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -261,6 +264,64 @@ TEST_F(BasketTest, StagesStartedInTheSameClockSecondShuffleAlike) {
         differs = drinks != cloths;
     }
     EXPECT_TRUE(differs);
+}
+
+// The six kinds as the basket's forward shuffle orders them after srand48(second).
+std::vector<int> shuffledFor(long second) {
+    srand48(second);
+    std::vector<int> kinds{0, 1, 2, 3, 4, 5};
+    for (size_t i = 1; i < kinds.size(); ++i) std::swap(kinds[i], kinds[size_t(lrand48() % long(i + 1))]);
+    return kinds;
+}
+
+// The 48-bit generator's value after `draws` draws from srand48(seed).
+long lrand48After(long seed, int draws) {
+    srand48(seed);
+    for (int i = 0; i < draws; ++i) lrand48();
+    return lrand48();
+}
+
+TEST_F(BasketTest, ShufflesDrawFiveTimesFromTheClockSeededGeneratorAndNothingElse) {
+    const long seconds[] = {1'700'000'000, 1'700'000'123, 42, 1'234'567};
+    for (const StageCase& s : STAGES) {
+        if (s.stage == BASKET_SHOW_CUPS) continue;
+        for (long second : seconds) {
+            SCOPED_TRACE(testing::Message() << "stage " << s.stage << " second " << second);
+            eng::useSimulatedClock(second);
+            srand48(999); // whatever was drawn before is reseeded away
+            _basket->show(s.stage);
+            // The food variants and mask angles of the serving plates come from the engine's
+            // generator: the 48-bit one has made exactly the shuffle's five draws.
+            const long next = lrand48();
+            EXPECT_EQ(next, lrand48After(second, 5));
+            const std::vector<int> order = shuffledFor(second);
+            for (BASKET_PLACES p : SLOTS) EXPECT_EQ(answers(p)[s.kind], order[size_t(p)]) << "slot " << p;
+        }
+    }
+}
+
+TEST_F(BasketTest, CupsNeitherReseedNorDraw) {
+    _basket->show(BASKET_SHOW_PLATES);
+    srand48(77);
+    lrand48();
+    _basket->show(BASKET_SHOW_CUPS);
+    const long next = lrand48();
+    EXPECT_EQ(next, lrand48After(77, 1));
+}
+
+TEST_F(BasketTest, MyrandomStaysInRangeAndSurvivesAnEmptyRange) {
+    srand48(5);
+    for (int n : {1, 2, 6, 1000}) {
+        for (int i = 0; i < 50; ++i) {
+            const int r = Basket::myrandom(n);
+            EXPECT_GE(r, 0) << n;
+            EXPECT_LT(r, n) << n;
+        }
+    }
+    srand48(5);
+    for (int n : {0, -3}) EXPECT_EQ(Basket::myrandom(n), 0) << n;
+    const long next = lrand48();
+    EXPECT_EQ(next, lrand48After(5, 0)) << "an empty range draws nothing";
 }
 
 TEST_F(BasketTest, OverManyGamesEveryKindIsOfferedInEverySlot) {

@@ -62,7 +62,8 @@ TEST_F(DrinkTest, SipsClampAtEmptyAndStillGiveADrop) {
         bool filledAfter;
         float scaleAfter;
     };
-    for (const Case c : {Case{3, 4, false, 0.0f}, Case{2, 2, true, 0.6f}, Case{1, 5, false, 0.0f}, Case{6, 0, false, 0}}) {
+    for (const Case c : {Case{3, 4, false, 0.0f}, Case{2, 2, true, 0.6f}, Case{1, 5, false, 0.0f}, Case{6, 0, false, 0},
+                         Case{-3, 1, true, 0.9f}}) {
         Drink* drink = onStage(Drink::create());
         drink->fillWithType(DRINK_TYPE(0), false);
         eng::RefPtr<DrinkDrop> a(drink->sip(c.first));
@@ -73,6 +74,18 @@ TEST_F(DrinkTest, SipsClampAtEmptyAndStillGiveADrop) {
         EXPECT_FLOAT_EQ(contentOf(drink)->getScale(), c.scaleAfter) << c.first << "," << c.second;
         drink->removeFromParent();
     }
+}
+
+TEST_F(DrinkTest, ASipWhileTheDrinkGrowsInKeepsItsLevel) {
+    Drink* drink = onStage(Drink::create());
+    drink->fillWithType(DRINK_TYPE(1), true);
+    eng::Node* content = contentOf(drink);
+    EXPECT_FLOAT_EQ(content->getScale(), 0.2f);
+    runSeconds(0.1f);
+    eng::RefPtr<DrinkDrop> drop(drink->sip(2));
+    EXPECT_FLOAT_EQ(content->getScale(), 0.8f);
+    runSeconds(0.3f);
+    EXPECT_FLOAT_EQ(content->getScale(), 0.8f) << "the growing must not undo the sip";
 }
 
 TEST_F(DrinkTest, TypeChoosesTintAndNumberOfAddOns) {

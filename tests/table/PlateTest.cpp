@@ -134,6 +134,36 @@ TEST_F(PlateTest, FoodLastsSixBitesThenThePlateTakesAnother) {
     EXPECT_EQ(foodOn(plate)->getFoodType(), 1);
 }
 
+TEST_F(PlateTest, LaidFoodDrawsItsMaskAngleThenItsOffset) {
+    for (uint32_t seed : {3u, 17u, 40u, 1234u}) {
+        SCOPED_TRACE(seed);
+        eng::seedRandom(seed);
+        const float angle = 90.0f * float(eng::random<int>(0, 3));
+        const float x = float(eng::random<int>(-5, 5));
+        const float y = float(eng::random<int>(-5, 5));
+
+        eng::RefPtr<Plate> plate(Plate::createWithType(PLATE_TYPE(1), 10));
+        eng::seedRandom(seed);
+        plate->placeFood(FOOD_TYPE(2), FOOD_VARIANT(1), 0);
+        Food* food = foodOn(plate.get());
+        ASSERT_NE(food, nullptr);
+        EXPECT_EQ(food->getPosition(), (eng::Point{x, y}));
+        EXPECT_FLOAT_EQ(spriteWithFrame(food, "mask_food_0.png")->getRotation(), angle);
+    }
+}
+
+TEST_F(PlateTest, AMissingDesignLeavesTheSeatFree) {
+    for (const Family& f : families()) {
+        SCOPED_TRACE(f.name);
+        eng::RefPtr<eng::Node> seat(f.make(-1, 0));
+        f.putOn(seat.get(), 9, 17); // no picture for design 9
+        EXPECT_FALSE(f.isOn(seat.get()));
+        EXPECT_EQ(f.picture(seat.get()), nullptr);
+        f.putOn(seat.get(), 2, 17);
+        EXPECT_TRUE(f.isOn(seat.get()));
+    }
+}
+
 TEST_F(PlateTest, AFullCupGivesThreeDrinks) {
     Cup* cup = onStage(Cup::create());
     EXPECT_FALSE(cup->isFilled());
