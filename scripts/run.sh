@@ -11,5 +11,9 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$BUILD/picnic" "$@"
 fi
 mkdir -p "$BUILD/screenshots"
+ROOT=$PWD
+BUILD_DIR=$(cd "$BUILD" && pwd)
 echo "No display: running the headless demo; screenshots go to $BUILD/screenshots/"
-exec "$BUILD/picnic" --headless --seed 7 --script scripts/demo.script "$@"
+# The demo's files are written relative to the screenshots folder.
+cd "$BUILD_DIR/screenshots"
+exec "$BUILD_DIR/picnic" --headless --seed 7 --script "$ROOT/scripts/demo.script" "$@"

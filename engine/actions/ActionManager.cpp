@@ -7,8 +7,9 @@
 namespace eng {
 
 ActionManager* ActionManager::getInstance() {
-    static ActionManager manager;
-    return &manager;
+    // Never destroyed, like the other engine singletons: nodes may outlive static teardown.
+    static auto* instance = new ActionManager();
+    return instance;
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {

@@ -25,8 +25,12 @@ public:
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _running; }
 
-    // One frame: platform call-backs, actions, updates, scene swap, draw, autorelease drain.
+    // One frame: platform call-backs, actions, updates, scene swap, draw, afterDraw, present
+    // (View::swapBuffers), autorelease drain, simulated clock. Does nothing while stopped.
     void mainLoop(float dt);
+    // Draws the running scene once with the renderer (a NullRenderer when none is set), without
+    // running time: mainLoop uses it, and a screenshot can redraw the current frame with it.
+    void drawScene();
     void stopAnimation() { _animating = false; }
     void startAnimation() { _animating = true; }
     bool isAnimating() const { return _animating; }
@@ -50,9 +54,10 @@ public:
 
     // Call-backs from other threads, run on the main thread at the start of the next frame.
     void performInMainThread(std::function<void()> fn);
-    // Ends the running scene and drains every pool (process exit, test tear-down).
+    // Ends the running and pending scenes, drops queued call-backs, the view and the renderer,
+    // starts the loop again and drains the pool (process exit, test tear-down).
     void end();
-    // Called after a frame has been drawn (screenshots, statistics).
+    // Called after a frame has been drawn, before it is presented (screenshots, statistics).
     std::function<void()> afterDraw;
 
 private:

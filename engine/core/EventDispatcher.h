@@ -1,7 +1,9 @@
 // Touch listeners and their delivery. Listeners belong to a node (scene-graph priority: the
 // node drawn on top hears first) and go away with it. One-by-one listeners claim touches in
 // their began handler; only claimed touches reach their moved/ended/cancelled handlers.
-// All-at-once listeners get every touch of an event as one list.
+// All-at-once listeners get every touch of an event as one list. One-by-one listeners hear a
+// touch before all-at-once ones; a swallowed touch is left out of the all-at-once list.
+// Only listeners of nodes in the running scene hear anything, visible or not.
 #pragma once
 #include <functional>
 #include <map>
@@ -71,6 +73,10 @@ public:
     size_t activeTouchCount() const { return _active.size(); }
 
 private:
+    std::vector<EventListener*> listenersInPriorityOrder() const;
+    void deliver(TouchPhase phase, const std::vector<Touch*>& touches);
+    // Listeners removed while delivering are dropped once delivery is over.
+    void purgeRemoved();
     std::vector<EventListener*> _listeners;
     std::map<int, Touch*> _active;
     int _dispatching = 0;

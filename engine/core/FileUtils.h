@@ -22,7 +22,9 @@ public:
     const std::string& getDefaultResourceRoot() const { return _defaultRoot; }
     void setDefaultResourceRoot(const std::string& root);
 
-    // "" when the file is nowhere. Absolute paths are returned as they are when they exist.
+    // The absolute path, or "" when the file is nowhere. Absolute names are returned as they
+    // are when they exist. Relative search paths start from the default resource root (or
+    // the working folder when there is none).
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
     // Empty when the file is missing or unreadable.

@@ -8,8 +8,8 @@
 namespace eng {
 
 Scheduler* Scheduler::getInstance() {
-    static Scheduler scheduler;
-    return &scheduler;
+    static auto* instance = new Scheduler();
+    return instance;
 }
 
 void Scheduler::scheduleUpdate(Node* node) {

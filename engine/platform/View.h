@@ -2,6 +2,7 @@
 // with its policy. Runtimes derive from it for a real window; the base is a surface of a
 // fixed frame size with nothing behind it (headless runs, tests).
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -16,6 +17,15 @@ enum class ResolutionPolicy {
 
 class View : public Ref {
 public:
+    // Makes the surface a runtime offers (an autoreleased view, e.g. a window); unset, create()
+    // makes a plain View.
+    using Factory = std::function<View*(const std::string& title, Size frameSize)>;
+    static void setFactory(Factory factory);
+    // The frame size of create(title): the runtime sets it from the command line.
+    static void setDefaultFrameSize(Size pixels);
+    static Size getDefaultFrameSize();
+
+    static View* create(const std::string& title);
     static View* create(const std::string& title, Size frameSize);
     const std::string& getTitle() const { return _title; }
 

@@ -84,6 +84,8 @@ public:
     size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
     void reorderChild(Node* child, int localZOrder);
+    // Puts the children in drawing order (z, then arrival) now rather than at the next visit.
+    void sortAllChildren() { sortChildrenIfNeeded(); }
     // cleanup stops the child's actions, updates and listeners, and those of its subtree.
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);

@@ -92,8 +92,8 @@ TEST_F(DrawablesTest, TextureRectLargerThanTheImageRepeats) {
     Sprite* s = Sprite::createWithTexture(texture, Rect{0, 0, 256, 128}); // units: 2x the image
     EXPECT_EQ(s->getContentSize(), (Size{256, 128}));
     Quad q = draw(s);
-    EXPECT_FLOAT_EQ(q.v[3].u, 4.0f);
-    EXPECT_FLOAT_EQ(q.v[0].v, 4.0f);
+    EXPECT_FLOAT_EQ(q.v[3].u, 2.0f);
+    EXPECT_FLOAT_EQ(q.v[0].v, 2.0f);
     texture->setRepeat(false);
 }
 

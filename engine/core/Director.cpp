@@ -1,0 +1,137 @@
+#include "engine/core/Director.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/View.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/null/NullRenderer.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+namespace {
+// The design resolution, used for the visible size until a view exists.
+constexpr Size kDesignSize{320, 426};
+
+void startScene(Scene* scene) {
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+    trace("scene %s", scene->getTypeName().c_str());
+}
+} // namespace
+
+Director* Director::getInstance() {
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new Director();
+    return instance;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (_running) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    _running = scene;
+    startScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!_running) {
+        runWithScene(scene);
+        return;
+    }
+    scene->retain();
+    if (_next) _next->release();
+    _next = scene;
+}
+
+void Director::swapScene() {
+    // Fingers still down belong to the old scene's listeners.
+    EventDispatcher::getInstance()->cancelAllTouches();
+    Scene* old = _running;
+    _running = _next;
+    _next = nullptr;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    startScene(_running);
+}
+
+void Director::drawScene() {
+    if (!_renderer) _renderer = std::make_unique<NullRenderer>();
+    _renderer->beginFrame();
+    if (_running) _running->visit(*_renderer, AffineTransform::identity());
+    _renderer->endFrame();
+}
+
+void Director::mainLoop(float dt) {
+    if (!_animating) return;
+
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        calls.swap(_queue);
+    }
+    for (auto& call : calls) call();
+
+    Scheduler::getInstance()->update(dt);
+    if (_next) swapScene();
+
+    drawScene();
+    if (afterDraw) afterDraw();
+    if (_view) _view->swapBuffers();
+
+    AutoreleasePool::current().drain();
+    advanceSimulatedClock(dt);
+    ++_frames;
+}
+
+void Director::setOpenGLView(View* view) {
+    if (view == _view) return;
+    if (view) view->retain();
+    if (_view) _view->release();
+    _view = view;
+}
+
+Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : kDesignSize; }
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) { _renderer = std::move(renderer); }
+
+void Director::performInMainThread(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _queue.push_back(std::move(fn));
+}
+
+void Director::end() {
+    EventDispatcher::getInstance()->cancelAllTouches();
+    if (_next) {
+        _next->release();
+        _next = nullptr;
+    }
+    if (Scene* old = _running) {
+        _running = nullptr;
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        _queue.clear();
+    }
+    setOpenGLView(nullptr);
+    _renderer.reset();
+    _animating = true;
+    afterDraw = nullptr;
+    AutoreleasePool::current().drain();
+}
+
+} // namespace eng

@@ -1,0 +1,96 @@
+#include "engine/core/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// Full paths are absolute, so that looking one up again finds the same file.
+std::string absolutePath(const fs::path& p) {
+    std::error_code ec;
+    fs::path full = fs::absolute(p, ec);
+    return (ec ? p : full).lexically_normal().string();
+}
+} // namespace
+
+FileUtils* FileUtils::getInstance() {
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new FileUtils();
+    return instance;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths = paths;
+    _cache.clear();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), path);
+    } else {
+        _searchPaths.push_back(path);
+    }
+    _cache.clear();
+}
+
+void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& order) {
+    _resolutions = order;
+    _cache.clear();
+}
+
+void FileUtils::setDefaultResourceRoot(const std::string& root) {
+    // The default search path follows the root while nobody has changed the list.
+    const bool followsRoot =
+        _searchPaths.empty() || (_searchPaths.size() == 1 && _searchPaths[0] == _defaultRoot);
+    _defaultRoot = root;
+    if (followsRoot) _searchPaths = root.empty() ? std::vector<std::string>{} : std::vector<std::string>{root};
+    _cache.clear();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return {};
+    fs::path name(filename);
+    if (name.is_absolute()) return isRegularFile(name) ? filename : std::string{};
+    auto cached = _cache.find(filename);
+    if (cached != _cache.end()) return cached->second;
+
+    for (const std::string& searchPath : _searchPaths) {
+        // Relative search paths are taken from the resource root.
+        fs::path base = fs::path(searchPath).is_absolute() || _defaultRoot.empty()
+                            ? fs::path(searchPath)
+                            : fs::path(_defaultRoot) / searchPath;
+        for (const std::string& sub : _resolutions) {
+            fs::path candidate = base / sub / name;
+            if (isRegularFile(candidate)) return _cache[filename] = absolutePath(candidate);
+        }
+        fs::path candidate = base / name;
+        if (isRegularFile(candidate)) return _cache[filename] = absolutePath(candidate);
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::vector<uint8_t> data = getDataFromFile(filename);
+    return std::string(data.begin(), data.end());
+}
+
+} // namespace eng

@@ -1,0 +1,176 @@
+#include "engine/core/SpriteFrameCache.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <pugixml.hpp>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/TextureCache.h"
+
+namespace eng {
+
+namespace {
+// The value that follows <key>name</key> in a plist <dict>, or an empty node.
+pugi::xml_node dictValue(pugi::xml_node dict, const char* name) {
+    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
+        if (std::string_view(key.text().get()) == name) return key.next_sibling();
+    }
+    return {};
+}
+
+// All numbers of a "{{x,y},{w,h}}" or "{x,y}" string; nothing when the text is not that shape.
+std::optional<std::vector<float>> numbers(std::string_view text, size_t count) {
+    std::vector<float> out;
+    std::string buffer(text);
+    const char* p = buffer.c_str();
+    while (*p) {
+        if (*p == '{' || *p == '}' || *p == ',' || *p == ' ') {
+            ++p;
+            continue;
+        }
+        char* end = nullptr;
+        float v = std::strtof(p, &end);
+        if (end == p || !std::isfinite(v)) return std::nullopt;
+        out.push_back(v);
+        p = end;
+    }
+    if (out.size() != count) return std::nullopt;
+    return out;
+}
+
+struct ParsedFrame {
+    std::string name;
+    Rect rect;
+    bool rotated = false;
+    Point offset;
+    Size original;
+};
+
+// Reads one frame dictionary; on failure, `error` says what is wrong.
+bool parseFrame(pugi::xml_node dict, ParsedFrame& out, std::string& error) {
+    auto field = [&](const char* key, size_t count) -> std::optional<std::vector<float>> {
+        pugi::xml_node value = dictValue(dict, key);
+        if (std::string_view(value.name()) != "string") {
+            error = std::string("no '") + key + "'";
+            return std::nullopt;
+        }
+        auto v = numbers(value.text().get(), count);
+        if (!v) error = std::string("bad '") + key + "' \"" + value.text().get() + "\"";
+        return v;
+    };
+    auto frame = field("frame", 4);
+    if (!frame) return false;
+    out.rect = Rect{(*frame)[0], (*frame)[1], (*frame)[2], (*frame)[3]};
+    if (out.rect.origin.x < 0 || out.rect.origin.y < 0 || out.rect.size.width < 0 || out.rect.size.height < 0) {
+        error = "negative 'frame'";
+        return false;
+    }
+    std::string_view rotated = dictValue(dict, "rotated").name();
+    out.rotated = rotated == "true";
+    auto offset = field("offset", 2);
+    if (!offset) return false;
+    out.offset = Point{(*offset)[0], (*offset)[1]};
+    auto source = field("sourceSize", 2);
+    if (!source) return false;
+    out.original = Size{(*source)[0], (*source)[1]};
+    return true;
+}
+} // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new SpriteFrameCache();
+    return instance;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(plist);
+    if (path.empty()) {
+        log("Sprite sheet '%s' not found", plist.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes = files->getDataFromFile(path);
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
+    if (!parsed) {
+        log("Sprite sheet '%s' is not a plist: %s at byte %td", path.c_str(), parsed.description(),
+            parsed.offset);
+        return false;
+    }
+    pugi::xml_node root = doc.child("plist").child("dict");
+    pugi::xml_node framesDict = dictValue(root, "frames");
+    if (!root || std::string_view(framesDict.name()) != "dict") {
+        log("Sprite sheet '%s' has no frames dictionary", path.c_str());
+        return false;
+    }
+
+    std::vector<ParsedFrame> frames;
+    for (pugi::xml_node key = framesDict.child("key"); key; key = key.next_sibling("key")) {
+        ParsedFrame frame;
+        frame.name = key.text().get();
+        std::string error;
+        pugi::xml_node dict = key.next_sibling();
+        if (std::string_view(dict.name()) != "dict") error = "not a dictionary";
+        if (!error.empty() || !parseFrame(dict, frame, error)) {
+            log("Sprite sheet '%s': frame '%s': %s", path.c_str(), frame.name.c_str(), error.c_str());
+            return false;
+        }
+        frames.push_back(frame);
+    }
+
+    // The texture sits next to the plist; without a name it is the plist's own name as .png.
+    std::filesystem::path texturePath(path);
+    std::string textureName = dictValue(dictValue(root, "metadata"), "textureFileName").text().get();
+    if (textureName.empty()) textureName = texturePath.filename().replace_extension(".png").string();
+    texturePath = texturePath.parent_path() / textureName;
+    if (!files->isFileExist(texturePath.string())) {
+        log("Sprite sheet '%s': texture '%s' not found", path.c_str(), textureName.c_str());
+        return false;
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath.string());
+    if (!texture) return false; // the texture cache has said why
+
+    const float tw = static_cast<float>(texture->getPixelsWide());
+    const float th = static_cast<float>(texture->getPixelsHigh());
+    for (const ParsedFrame& f : frames) {
+        // A rotated picture covers h x w texels.
+        float w = f.rotated ? f.rect.size.height : f.rect.size.width;
+        float h = f.rotated ? f.rect.size.width : f.rect.size.height;
+        if (f.rect.origin.x + w > tw || f.rect.origin.y + h > th) {
+            log("Sprite sheet '%s': frame '%s' lies outside its %d x %d texture", path.c_str(), f.name.c_str(),
+                texture->getPixelsWide(), texture->getPixelsHigh());
+            return false;
+        }
+    }
+    for (const ParsedFrame& f : frames)
+        addSpriteFrame(SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original), f.name);
+    return true;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = _frames.find(name);
+    return it == _frames.end() ? nullptr : it->second;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return;
+    frame->retain();
+    auto [it, inserted] = _frames.try_emplace(name, frame);
+    if (!inserted) {
+        it->second->release();
+        it->second = frame;
+    }
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    std::map<std::string, SpriteFrame*> frames;
+    frames.swap(_frames);
+    for (auto& [name, frame] : frames) frame->release();
+}
+
+} // namespace eng

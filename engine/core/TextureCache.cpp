@@ -1,0 +1,44 @@
+#include "engine/core/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/ImageDecoder.h"
+
+namespace eng {
+
+TextureCache* TextureCache::getInstance() {
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new TextureCache();
+    return instance;
+}
+
+// Keyed by full path, so the same name in two scale folders gives two textures.
+Texture2D* TextureCache::addImage(const std::string& file) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) {
+        log("Image '%s' not found", file.c_str());
+        return nullptr;
+    }
+    auto found = _textures.find(path);
+    if (found != _textures.end()) return found->second;
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    Texture2D* texture = createTextureFromPng(bytes, path);
+    if (!texture) return nullptr;
+    texture->retain();
+    _textures[path] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    auto found = _textures.find(path);
+    return found == _textures.end() ? nullptr : found->second;
+}
+
+void TextureCache::removeAllTextures() {
+    std::map<std::string, Texture2D*> textures;
+    textures.swap(_textures);
+    for (auto& [path, texture] : textures) texture->release();
+}
+
+} // namespace eng

@@ -1,0 +1,74 @@
+#include "engine/platform/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <iostream>
+
+namespace eng {
+
+std::optional<Size> parseFrameSize(const std::string& text) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto whole = [](std::string_view s) -> std::optional<int> {
+        int v = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (s.empty() || ec != std::errc() || p != s.data() + s.size() || v <= 0 || v > 16384) return std::nullopt;
+        return v;
+    };
+    auto w = whole(std::string_view(text).substr(0, x));
+    auto h = whole(std::string_view(text).substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return Size{static_cast<float>(*w), static_cast<float>(*h)};
+}
+
+std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& exitStatus) {
+    Options options;
+    CLI::App app{"Picnic: lay the table for three guests, then feed them before the insects do."};
+    app.name("picnic");
+    std::string frameSize;
+    int64_t seed = -1;
+
+    app.add_flag("--headless", options.headless, "No window: frames of 1/60 s as fast as possible");
+    app.add_option("--frame-size", frameSize, "Frame size in pixels, WxH (default 480x854)");
+    app.add_option("--seed", seed, "Seed the random generator and fix the clock to N + simulated seconds")
+        ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
+    app.add_option("--script", options.script, "Run an automation script (- for standard input), then exit")
+        ->check([](const std::string& file) -> std::string {
+            if (file == "-") return {};
+            return CLI::ExistingFile(file);
+        });
+    app.add_option("--settings", options.settingsFile, "The settings file to use");
+    app.add_option("--resources", options.resourcesDir, "The folder that holds Resources")
+        ->check(CLI::ExistingDirectory);
+    app.add_flag("--trace", options.trace, "Write platform trace lines (trace: ...)");
+    app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+    app.add_option("--autoplay", options.autoplayGames, "Play N whole games, then quit")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--ad-server", options.adServer, "The ad server's address (http or https)")
+        ->check([](const std::string& url) -> std::string {
+            if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return {};
+            return "expected an http:// or https:// address";
+        });
+    app.add_flag("--stats", options.stats, "Show the renderer's statistics");
+
+    try {
+        app.parse(argc, argv);
+        if (!frameSize.empty()) {
+            auto size = parseFrameSize(frameSize);
+            if (!size) throw CLI::ValidationError("--frame-size", "expected WxH in whole pixels, got '" + frameSize + "'");
+            options.frameSize = *size;
+        }
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) {
+            exitStatus = app.exit(e);
+            return std::nullopt;
+        }
+        std::cerr << "picnic: " << e.what() << "\nRun with --help for the options.\n";
+        exitStatus = 2;
+        return std::nullopt;
+    }
+    if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
+    return options;
+}
+
+} // namespace eng

@@ -1,0 +1,55 @@
+#include "engine/platform/ImageDecoder.h"
+
+#include <png.h>
+
+#include "engine/base/Log.h"
+#include "engine/core/Texture2D.h"
+
+namespace eng {
+
+bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
+    out = {};
+    if (!data || size == 0) {
+        error = "no bytes";
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = image.message[0] ? image.message : "not a PNG";
+        png_image_free(&image);
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
+        image.height > kMaxImageSide) {
+        error = "unsupported size " + std::to_string(image.width) + " x " + std::to_string(image.height);
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        error = image.message[0] ? image.message : "broken image data";
+        png_image_free(&image);
+        return false;
+    }
+    out.rgba = std::move(pixels);
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::string& name) {
+    DecodedImage image;
+    std::string error;
+    if (!decodePng(bytes.data(), bytes.size(), image, error)) {
+        log("Image '%s' cannot be decoded: %s", name.c_str(), error.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height);
+    if (texture) texture->debugName = name;
+    return texture;
+}
+
+} // namespace eng

@@ -1,0 +1,28 @@
+// Turns PNG bytes (a file's or a download's) into RGBA pixels or a texture, through libpng.
+// Owns nothing; broken bytes give an error text, never a crash.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Texture2D;
+
+struct DecodedImage {
+    std::vector<uint8_t> rgba; // straight alpha, rows top to bottom
+    int width = 0;
+    int height = 0;
+};
+
+// Pictures larger than this on either side are refused rather than allocated.
+inline constexpr int kMaxImageSide = 8192;
+
+// False, with the reason in `error`, when the bytes are not a PNG this decoder can read.
+bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error);
+
+// An autoreleased texture of the bytes, or nullptr after one log line naming `name`.
+Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::string& name);
+
+} // namespace eng

@@ -1,0 +1,78 @@
+#include "engine/platform/Runtime.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/FontCache.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/headless/HeadlessRuntime.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+// The folder that holds "Resources": --resources DIR names it (or Resources itself);
+// otherwise it is the executable's folder, where the build and the install put Resources.
+std::string resourceRoot(const std::string& dir) {
+    std::error_code ec;
+    if (!dir.empty()) {
+        fs::path p = fs::absolute(dir, ec).lexically_normal();
+        if (!fs::is_directory(p / "Resources", ec) && p.filename() == "Resources") return p.parent_path().string();
+        return p.string();
+    }
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec).string() : exe.parent_path().string();
+}
+} // namespace
+
+RuntimeHooks& runtimeHooks() {
+    static RuntimeHooks hooks;
+    return hooks;
+}
+
+int runApplication(Application& app, int argc, char** argv) {
+    int status = 0;
+    auto options = parseCommandLine(argc, argv, status);
+    if (!options) return status;
+    return runApplication(app, *options);
+}
+
+int runApplication(Application& app, const Options& options) {
+    setTraceEnabled(options.trace);
+    if (options.seed) {
+        seedRandom(*options.seed);
+        useSimulatedClock(static_cast<time_t>(*options.seed));
+    }
+    FileUtils::getInstance()->setDefaultResourceRoot(resourceRoot(options.resourcesDir));
+
+    if (!options.settingsFile.empty()) SettingsStore::getInstance()->setFilePath(options.settingsFile);
+
+    RuntimeHooks& hooks = runtimeHooks();
+    if (options.headless) return runHeadless(app, options);
+    if (!hooks.runWindowed) {
+        log("This build has no window runtime; run with --headless");
+        return 1;
+    }
+    return hooks.runWindowed(app, options);
+}
+
+void shutdownEngine() {
+    Director::getInstance()->end();
+    EventDispatcher::getInstance()->removeAllEventListeners();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    FontCache::getInstance()->clear();
+    TextureCache::getInstance()->removeAllTextures();
+    AutoreleasePool::current().drain();
+}
+
+} // namespace eng

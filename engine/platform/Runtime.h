@@ -1,0 +1,37 @@
+// Starts a run of the application from the command line: applies the options every runtime
+// shares (seed, clock, trace, resources, settings file), then hands over to the headless
+// runtime or to the windowed one. The desktop platform plugs its window, offscreen drawing and
+// screenshots in through RuntimeHooks; unset hooks mean "not available in this build".
+// Audio: the headless runtime keeps the silent engine (its trace lines still appear); the
+// windowed runtime installs its device engine itself.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/platform/CommandLine.h"
+
+namespace eng {
+
+class Application;
+
+struct RuntimeHooks {
+    // Opens a window, runs the application in it until it closes, and returns the exit status.
+    std::function<int(Application&, const Options&)> runWindowed;
+    // For --headless: sets up offscreen drawing (a renderer, a View factory, `screenshot`);
+    // false when it cannot, and the run draws with the null renderer.
+    std::function<bool(const Options&)> startOffscreen;
+    // Writes the current frame as a PNG; false when it could not.
+    std::function<bool(const std::string& file)> screenshot;
+};
+
+RuntimeHooks& runtimeHooks();
+
+// Parses the command line and runs; the process exit status.
+int runApplication(Application& app, int argc, char** argv);
+int runApplication(Application& app, const Options& options);
+
+// Ends the scene and empties every engine cache. Runtimes call it before their drawing
+// context goes, so textures can free their GPU handles.
+void shutdownEngine();
+
+} // namespace eng

@@ -1,0 +1,48 @@
+// The persistent settings of the game: booleans by key, kept in a small text file of
+// "key=true|false" lines. Every change is written at once and atomically (a temporary file beside
+// the real one is written, synced and renamed over it), so a crash during a write leaves the
+// previous values.
+//
+// A missing file reads as the defaults. A file that cannot be read or does not parse is reported
+// once in the log, read as the defaults and left alone until the next change is written. When
+// the file cannot be written the failure is reported and the values are kept in memory, so the
+// game goes on with them.
+// Owns: the values and the path of its file. Does not watch the file for changes by others.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace eng {
+
+class SettingsStore {
+public:
+    // The store of the running game. Its file is defaultFilePath() unless setFilePath() chose
+    // another before or after (the command line's --settings).
+    static SettingsStore* getInstance();
+    // "$XDG_CONFIG_HOME/picnic/settings.txt", else "$HOME/.config/picnic/settings.txt", else
+    // "picnic-settings.txt" in the working folder.
+    static std::string defaultFilePath();
+
+    explicit SettingsStore(std::string filePath);
+
+    // Switches to another file; its values are read on first use.
+    void setFilePath(std::string filePath);
+    const std::string& getFilePath() const { return _filePath; }
+
+    bool getBoolForKey(const std::string& key, bool defaultValue);
+    // Stores the value and writes the file; false when the file could not be written (the value
+    // is still kept for this run). Keys are non-empty printable text without '=', '#' or spaces.
+    bool setBoolForKey(const std::string& key, bool value);
+
+private:
+    void loadIfNeeded();
+    bool write();
+
+    std::string _filePath;
+    std::map<std::string, bool> _values;
+    bool _loaded = false;
+    bool _writeFailureReported = false;
+};
+
+}  // namespace eng

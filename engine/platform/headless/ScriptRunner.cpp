@@ -1,0 +1,180 @@
+#include "engine/platform/headless/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PendingWork.h"
+#include "engine/platform/headless/SceneDump.h"
+
+namespace eng {
+
+namespace {
+// Beyond this a script is surely wrong (it would run for days).
+constexpr long kMaxFrames = 100'000'000;
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+        if (word[0] == '#') break; // the rest of the line is a comment
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::optional<long> wholeNumber(const std::string& s) {
+    long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<float> realNumber(const std::string& s) {
+    float v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+using Touches = std::vector<std::pair<int, Point>>;
+
+// "ID X Y [ID X Y ...]" from words[1] on.
+std::optional<Touches> touchList(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() < 4 || (words.size() - 1) % 3 != 0) {
+        error = words[0] + " needs ID X Y, repeated for every touch";
+        return std::nullopt;
+    }
+    Touches touches;
+    for (size_t i = 1; i < words.size(); i += 3) {
+        auto id = wholeNumber(words[i]);
+        auto x = realNumber(words[i + 1]), y = realNumber(words[i + 2]);
+        if (!id || *id < 0 || *id > 1000) {
+            error = "bad touch id '" + words[i] + "'";
+            return std::nullopt;
+        }
+        if (!x || !y) {
+            error = "bad coordinates '" + words[i + 1] + " " + words[i + 2] + "'";
+            return std::nullopt;
+        }
+        touches.emplace_back(static_cast<int>(*id), Point{*x, *y});
+    }
+    return touches;
+}
+} // namespace
+
+ScriptRunner::ScriptRunner(Application& app, Screenshot screenshot)
+    : _app(app), _screenshot(std::move(screenshot)) {}
+
+int ScriptRunner::run(std::istream& in, const std::string& name) {
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::vector<std::string> words = splitWords(line);
+        if (words.empty()) continue;
+        bool quit = false;
+        std::string error = runCommand(words, quit);
+        if (!error.empty()) {
+            log("%s line %d: %s", name.c_str(), number, error.c_str());
+            return 2;
+        }
+        if (quit) break;
+    }
+    return 0;
+}
+
+void ScriptRunner::runFrames(long count) {
+    for (long i = 0; i < count; ++i) Director::getInstance()->mainLoop(kFrameSeconds);
+}
+
+std::string ScriptRunner::runCommand(const std::vector<std::string>& words, bool& quit) {
+    const std::string& command = words[0];
+    const size_t args = words.size() - 1;
+    auto arity = [&](size_t n, const char* usage) -> std::string {
+        return args == n ? std::string{} : std::string("usage: ") + usage;
+    };
+    EventDispatcher* dispatcher = EventDispatcher::getInstance();
+
+    if (command == "frames") {
+        if (auto e = arity(1, "frames N"); !e.empty()) return e;
+        auto n = wholeNumber(words[1]);
+        if (!n || *n < 0 || *n > kMaxFrames) return "bad frame count '" + words[1] + "'";
+        runFrames(*n);
+    } else if (command == "seconds") {
+        if (auto e = arity(1, "seconds S"); !e.empty()) return e;
+        auto s = realNumber(words[1]);
+        if (!s || *s < 0 || *s / kFrameSeconds > kMaxFrames) return "bad number of seconds '" + words[1] + "'";
+        runFrames(std::lround(*s / kFrameSeconds));
+    } else if (command == "down" || command == "move" || command == "up" || command == "cancel") {
+        std::string error;
+        auto touches = touchList(words, error);
+        if (!touches) return error;
+        TouchPhase phase = command == "down"   ? TouchPhase::Began
+                           : command == "move" ? TouchPhase::Moved
+                           : command == "up"   ? TouchPhase::Ended
+                                               : TouchPhase::Cancelled;
+        dispatcher->dispatchTouches(phase, *touches);
+    } else if (command == "tap") {
+        if (auto e = arity(2, "tap X Y"); !e.empty()) return e;
+        auto x = realNumber(words[1]), y = realNumber(words[2]);
+        if (!x || !y) return "bad coordinates '" + words[1] + " " + words[2] + "'";
+        dispatcher->dispatchTouches(TouchPhase::Began, {{0, {*x, *y}}});
+        runFrames(1);
+        dispatcher->dispatchTouches(TouchPhase::Ended, {{0, {*x, *y}}});
+        runFrames(1);
+    } else if (command == "drag") {
+        if (auto e = arity(6, "drag ID X1 Y1 X2 Y2 N"); !e.empty()) return e;
+        auto id = wholeNumber(words[1]);
+        if (!id || *id < 0 || *id > 1000) return "bad touch id '" + words[1] + "'";
+        std::optional<float> c[4];
+        for (int i = 0; i < 4; ++i) {
+            c[i] = realNumber(words[static_cast<size_t>(i) + 2]);
+            if (!c[i]) return "bad coordinate '" + words[static_cast<size_t>(i) + 2] + "'";
+        }
+        auto steps = wholeNumber(words[6]);
+        if (!steps || *steps < 0 || *steps > kMaxFrames) return "bad number of moves '" + words[6] + "'";
+        const int touch = static_cast<int>(*id);
+        const Point from{*c[0], *c[1]}, to{*c[2], *c[3]};
+        dispatcher->dispatchTouches(TouchPhase::Began, {{touch, from}});
+        runFrames(1);
+        for (long i = 1; i <= *steps; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(*steps);
+            dispatcher->dispatchTouches(TouchPhase::Moved, {{touch, from + (to - from) * t}});
+            runFrames(1);
+        }
+        dispatcher->dispatchTouches(TouchPhase::Ended, {{touch, to}});
+        runFrames(1);
+    } else if (command == "background" || command == "foreground") {
+        if (auto e = arity(0, command == "background" ? "background" : "foreground"); !e.empty()) return e;
+        if (command == "background") {
+            _app.applicationDidEnterBackground();
+        } else {
+            _app.applicationWillEnterForeground();
+        }
+    } else if (command == "settle") {
+        if (auto e = arity(0, "settle"); !e.empty()) return e;
+        if (!waitForPendingWork(kSettleLimitSeconds))
+            log("settle: outside work still going after %.0f s", kSettleLimitSeconds);
+    } else if (command == "screenshot") {
+        if (auto e = arity(1, "screenshot FILE.png"); !e.empty()) return e;
+        if (!_screenshot) return "screenshots need a renderer that draws pixels (this run has none)";
+        if (!_screenshot(words[1])) return "cannot write the screenshot '" + words[1] + "'";
+    } else if (command == "dump") {
+        if (auto e = arity(1, "dump FILE.json"); !e.empty()) return e;
+        std::string error;
+        if (!writeSceneDump(words[1], error)) return error;
+    } else if (command == "quit") {
+        if (auto e = arity(0, "quit"); !e.empty()) return e;
+        quit = true;
+    } else {
+        return "unknown command '" + command + "'";
+    }
+    return {};
+}
+
+} // namespace eng

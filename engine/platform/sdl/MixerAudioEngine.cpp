@@ -1,0 +1,179 @@
+#include "engine/platform/sdl/MixerAudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kFrequency = 44100;
+constexpr int kBufferFrames = 1024;
+
+bool g_engineAlive = false;
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+std::string resolve(const std::string& file) {
+    return FileUtils::getInstance()->fullPathForFilename(file);
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudioEngine> MixerAudioEngine::create() {
+    if (g_engineAlive) {
+        log("audio: a mixer audio engine is already open; this one stays silent");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: no audio device (%s); the game runs silent", SDL_GetError());
+        return nullptr;
+    }
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        log("audio: no audio device (%s); the game runs silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+        log("audio: no MP3 decoder (%s); sound files will not play", Mix_GetError());
+    }
+    Mix_AllocateChannels(kChannels);
+    return std::unique_ptr<MixerAudioEngine>(new MixerAudioEngine());
+}
+
+MixerAudioEngine::MixerAudioEngine() : _channelGain(kChannels, 1.0f) {
+    g_engineAlive = true;
+    Mix_VolumeMusic(mixerVolume(getBackgroundMusicVolume()));
+    for (int channel = 0; channel < kChannels; ++channel) applyChannelVolume(channel);
+}
+
+MixerAudioEngine::~MixerAudioEngine() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (_music) Mix_FreeMusic(_music);
+    for (auto& [file, chunk] : _chunks) {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_engineAlive = false;
+}
+
+bool MixerAudioEngine::isEffectLoaded(const std::string& file) const {
+    auto it = _chunks.find(file);
+    return it != _chunks.end() && it->second != nullptr;
+}
+
+Mix_Chunk* MixerAudioEngine::chunkFor(const std::string& file) {
+    auto it = _chunks.find(file);
+    if (it != _chunks.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    const std::string path = resolve(file);
+    if (path.empty()) {
+        log("audio: no sound file \"%s\"", file.c_str());
+    } else if (!(chunk = Mix_LoadWAV(path.c_str()))) {
+        log("audio: cannot decode \"%s\" (%s)", path.c_str(), Mix_GetError());
+    }
+    _chunks.emplace(file, chunk);
+    return chunk;
+}
+
+int MixerAudioEngine::freeChannel() {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (!Mix_Playing(channel)) return channel;
+    }
+    // Every channel is busy: the sound that started first makes way.
+    const int oldest = Mix_GroupOldest(-1);
+    if (oldest >= 0) Mix_HaltChannel(oldest);
+    return oldest;
+}
+
+void MixerAudioEngine::applyChannelVolume(int channel) {
+    Mix_Volume(channel, mixerVolume(getEffectsVolume() * _channelGain[channel]));
+}
+
+void MixerAudioEngine::doPreloadEffect(const std::string& file) {
+    chunkFor(file);
+}
+
+void MixerAudioEngine::doPlayEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
+                                    float gain) {
+    Mix_Chunk* chunk = chunkFor(file);
+    if (!chunk) return;
+    const int channel = freeChannel();
+    if (channel < 0) return;
+    _channelGain[channel] = gain;
+    applyChannelVolume(channel);
+    const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
+    const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
+    Mix_SetPanning(channel, left, right);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        log("audio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
+    }
+}
+
+bool MixerAudioEngine::loadMusic(const std::string& file) {
+    if (_music && file == _musicFile) return true;
+    if (_music) {
+        Mix_FreeMusic(_music);  // halts it first when it plays
+        _music = nullptr;
+        _musicFile.clear();
+    }
+    const std::string path = resolve(file);
+    if (path.empty()) {
+        log("audio: no music file \"%s\"", file.c_str());
+        return false;
+    }
+    _music = Mix_LoadMUS(path.c_str());
+    if (!_music) {
+        log("audio: cannot decode \"%s\" (%s)", path.c_str(), Mix_GetError());
+        return false;
+    }
+    _musicFile = file;
+    return true;
+}
+
+void MixerAudioEngine::doPreloadBackgroundMusic(const std::string& file) {
+    loadMusic(file);
+}
+
+void MixerAudioEngine::doPlayBackgroundMusic(const std::string& file, bool loop) {
+    if (!loadMusic(file)) return;
+    if (Mix_PlayMusic(_music, loop ? -1 : 1) != 0) {
+        log("audio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
+    }
+}
+
+void MixerAudioEngine::doStopBackgroundMusic() {
+    Mix_HaltMusic();
+}
+
+void MixerAudioEngine::doSetBackgroundMusicVolume(float volume) {
+    Mix_VolumeMusic(mixerVolume(volume));
+}
+
+void MixerAudioEngine::doSetEffectsVolume(float) {
+    for (int channel = 0; channel < kChannels; ++channel) applyChannelVolume(channel);
+}
+
+void MixerAudioEngine::doPauseAll() {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void MixerAudioEngine::doResumeAll() {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}
+
+}  // namespace eng

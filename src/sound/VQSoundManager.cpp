@@ -1,0 +1,127 @@
+#include "sound/VQSoundManager.h"
+
+#include "engine/base/Random.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace {
+
+const char* const kMusicOffKey = "VQSoundManager_MusicOff";
+const char* const kSoundOffKey = "VQSoundManager_SoundOff";
+const char* const kThemeFile = "theme.mp3";
+
+// Every effect file, in the order they are preloaded.
+const char* const kEffectFiles[] = {
+    "buttonclick.mp3", "blanket.mp3",     "grabPlate.mp3",     "putPlate.mp3",   "grabCup.mp3",
+    "putCup.mp3",      "grabFoodPlate.mp3", "putFoodPlate.mp3", "foodGrab.mp3",   "foodPut.mp3",
+    "thermosGrab.mp3", "thermosPut.mp3",  "thermosFill.mp3",   "antMunch0.mp3",  "antMunch1.mp3",
+    "antMunch2.mp3",   "lbSip0.mp3",      "lbSip1.mp3",        "lbSip2.mp3",     "friendTapped.mp3",
+    "peepMunch0.mp3",  "peepMunch1.mp3",  "peepMunch2.mp3",    "peepSip0.mp3",   "peepSip1.mp3",
+    "peepSip2.mp3",    "win.mp3",
+};
+
+// Three recordings of the same sound: "<stem>0.mp3".."<stem>2.mp3", one drawn at every play.
+std::string variantOf(const char* stem) {
+    return std::string(stem) + static_cast<char>('0' + eng::random<int>(0, 2)) + ".mp3";
+}
+
+}  // namespace
+
+VQSoundManager* VQSoundManager::_instance = nullptr;
+
+VQSoundManager* VQSoundManager::getInstance() {
+    if (!_instance) {
+        _instance = new VQSoundManager();
+        _instance->init();
+    }
+    return _instance;
+}
+
+VQSoundManager::VQSoundManager() : _audioEngine(nullptr), _musicOff(false), _soundOff(false) {}
+
+bool VQSoundManager::init() {
+    _musicOff = false;
+    _soundOff = false;
+    _audioEngine = eng::AudioEngine::getInstance();
+    eng::SettingsStore* settings = eng::SettingsStore::getInstance();
+    _musicOff = settings->getBoolForKey(kMusicOffKey, false);
+    _soundOff = settings->getBoolForKey(kSoundOffKey, false);
+    setMusicVolume(0.5f);
+    setSoundFXVolume(1.0f);
+    preloadFiles();
+    return true;
+}
+
+std::string VQSoundManager::fileForSoundFX(VQSOUNDFX fx) {
+    switch (fx) {
+        case SFX_BUTTON_CLICK: return "buttonclick.mp3";
+        case SFX_BLANKET: return "blanket.mp3";
+        case SFX_GRAB_PLATE: return "grabPlate.mp3";
+        case SFX_PUT_PLATE: return "putPlate.mp3";
+        case SFX_GRAB_CUP: return "grabCup.mp3";
+        case SFX_PUT_CUP: return "putCup.mp3";
+        case SFX_GRAB_FOOD_PLATE: return "grabFoodPlate.mp3";
+        case SFX_PUT_FOOD_PLATE: return "putFoodPlate.mp3";
+        case SFX_THERMOS_GRAB: return "thermosGrab.mp3";
+        case SFX_THERMOS_PUT: return "thermosPut.mp3";
+        case SFX_THERMOS_FILL: return "thermosFill.mp3";
+        case SFX_FOOD_GRAB: return "foodGrab.mp3";
+        case SFX_FOOD_PUT: return "foodPut.mp3";
+        case SFX_ANT_MUNCH: return variantOf("antMunch");
+        case SFX_LADYBUG_SIP: return variantOf("lbSip");
+        case SFX_FRIEND_TAPPED: return "friendTapped.mp3";
+        case SFX_PEEP_MUNCH: return variantOf("peepMunch");
+        case SFX_PEEP_SIP: return variantOf("peepSip");
+        case SFX_WIN: return "win.mp3";
+    }
+    return {};
+}
+
+void VQSoundManager::playSoundFX(VQSOUNDFX fx) {
+    const std::string file = fileForSoundFX(fx);
+    if (file.empty()) return;
+    _audioEngine->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void VQSoundManager::playBackgroundMusic(VQMUSIC, bool loop) {
+    _audioEngine->preloadBackgroundMusic(kThemeFile);
+    _audioEngine->playBackgroundMusic(kThemeFile, loop);
+}
+
+void VQSoundManager::setMusicVolume(float volume) {
+    _audioEngine->setBackgroundMusicVolume(_musicOff ? 0.0f : volume);
+}
+
+void VQSoundManager::setSoundFXVolume(float volume) {
+    _audioEngine->setEffectsVolume(_soundOff ? 0.0f : volume);
+}
+
+bool VQSoundManager::isMusicOff() {
+    return _musicOff;
+}
+
+bool VQSoundManager::isSoundOff() {
+    return _soundOff;
+}
+
+void VQSoundManager::setMusicOff(bool off) {
+    _musicOff = off;
+    _audioEngine->setBackgroundMusicVolume(off ? 0.0f : 0.5f);
+    saveDefaults();
+}
+
+void VQSoundManager::setSoundOff(bool off) {
+    _soundOff = off;
+    _audioEngine->setEffectsVolume(off ? 0.0f : 1.0f);
+    saveDefaults();
+}
+
+void VQSoundManager::saveDefaults() {
+    eng::SettingsStore* settings = eng::SettingsStore::getInstance();
+    settings->setBoolForKey(kMusicOffKey, _musicOff);
+    settings->setBoolForKey(kSoundOffKey, _soundOff);
+}
+
+void VQSoundManager::preloadFiles() {
+    for (const char* file : kEffectFiles) _audioEngine->preloadEffect(file);
+}

@@ -1,0 +1,113 @@
+#include "table/Food.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/Random.h"
+#include "ui/VQColorManager.h"
+
+namespace {
+// Mask piece 2 is kept for the last bite.
+constexpr int LAST_PIECE = 2;
+
+std::string maskFrame(int piece) { return "mask_food_" + std::to_string(piece) + ".png"; }
+} // namespace
+
+Food* Food::createWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, float maskRotation, int cutTag) {
+    auto* food = new Food();
+    if (food->initWithType(type, variant, rotation, maskRotation, cutTag)) {
+        food->autorelease();
+        return food;
+    }
+    delete food;
+    return nullptr;
+}
+
+bool Food::initWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, float maskRotation, int cutTag) {
+    if (!Layer::init()) return false;
+    _bitesLeft = BITES;
+    _pieces.clear();
+    _crumbs.clear();
+    _type = type;
+    _variant = variant;
+    _maskRotation = maskRotation == -1.0f ? 90 * eng::random<int>(0, 3) : static_cast<int>(maskRotation);
+
+    _clip = eng::ClippingNode::create();
+    _stencil = eng::Node::create();
+    if (!_clip || !_stencil) return false;
+    _clip->setInverted(false);
+    _clip->setAlphaThreshold(0);
+    _clip->setPosition(0, 0);
+
+    for (int k = 0; k < 6; ++k) {
+        eng::Sprite* mask = eng::Sprite::createWithSpriteFrameName(maskFrame(k));
+        if (!mask) return false;
+        mask->setPosition(0, 0);
+        mask->setRotation(static_cast<float>(_maskRotation));
+        _stencil->addChild(mask, 1, MASK_TAG + k);
+        _masks[static_cast<size_t>(k)] = mask;
+    }
+    for (int k : {0, 1, 3, 4, 5}) _pieces.push_back(_masks[static_cast<size_t>(k)]);
+
+    _clip->setStencil(_stencil);
+    addChild(_clip, 1);
+
+    if (type != FOOD_TYPE_NONE && variant != FOOD_VARIANT_NONE) {
+        _picture = eng::Sprite::createWithSpriteFrameName("food_" + std::to_string(type) + "_" +
+                                                          std::to_string(variant) + ".png");
+        if (!_picture) return false;
+        _picture->setPosition(0, 0);
+        _clip->addChild(_picture, 10);
+        setIgnoreAnchorPointForPosition(false);
+        setContentSize(_picture->getContentSize());
+
+        if (cutTag >= MASK_TAG && cutTag < MASK_TAG + 6) {
+            for (eng::Sprite* mask : _masks) mask->setVisible(false);
+            _cutPiece = eng::Sprite::createWithSpriteFrameName("mask_food_" + std::to_string(cutTag - MASK_TAG) +
+                                                               "_cut.png");
+            if (!_cutPiece) return false;
+            const float x = eng::random<float>(-5.0f, 5.0f);
+            const float y = eng::random<float>(-5.0f, 5.0f);
+            _cutPiece->setPosition(x, y);
+            _cutPiece->setRotation(static_cast<float>(_maskRotation));
+            _stencil->addChild(_cutPiece, 1);
+            setContentSize(_cutPiece->getContentSize());
+        }
+    }
+    setRotation(rotation);
+    return true;
+}
+
+void Food::makeCrumbs() {
+    const eng::Rgb tint = VQColorManager::getColor3B(static_cast<VQColor>(int{COLOR_FOOD_0_0} + 10 * _type + _variant));
+    // A new limit is drawn before every crumb: at least 5, at most 10, each extra one rarer.
+    for (int count = 0; count < eng::random<int>(5, 10); ++count) {
+        eng::Sprite* crumb = eng::Sprite::createWithSpriteFrameName("food_crumb.png");
+        if (!crumb) return;
+        const int x = eng::random<int>(-20, 20);
+        const int y = eng::random<int>(-20, 20);
+        crumb->setPosition(static_cast<float>(x), static_cast<float>(y));
+        crumb->setRotation(static_cast<float>(eng::random<int>(0, 359)));
+        crumb->setScale(eng::random<float>(0.2f, 1.0f));
+        crumb->setColor(tint);
+        addChild(crumb, 0);
+        _crumbs.push_back(crumb);
+    }
+}
+
+Food* Food::bite() {
+    if (_crumbs.empty()) makeCrumbs();
+    if (_bitesLeft < 1) return nullptr;
+    --_bitesLeft;
+
+    eng::Sprite* taken = nullptr;
+    if (_bitesLeft >= 1 && !_pieces.empty()) {
+        const size_t index = static_cast<size_t>(lrand48() % static_cast<long>(_pieces.size()));
+        taken = _pieces[index];
+        _pieces.erase(_pieces.begin() + static_cast<std::ptrdiff_t>(index));
+    } else {
+        taken = _masks[LAST_PIECE];
+    }
+    taken->setVisible(false);
+    return Food::createWithType(_type, _variant, getRotation(), static_cast<float>(_maskRotation), taken->getTag());
+}

@@ -1,0 +1,46 @@
+// The tablecloth of one game scene: a faint pulsing square in the middle of the screen until
+// (once) a cloth is laid, then a large turned rectangle of a repeating pattern under everything
+// on the table. Also makes the folded-cloth icons of the basket. Owns its marker and its cloth.
+// One per scene, reached through getInstance(); destruction forgets the instance.
+#pragma once
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "table/TableTypes.h"
+#include "table/VQSpriteRepeat.h"
+
+class TableCloth : public eng::Layer {
+public:
+    // The scene's tablecloth, built on first use (autoreleased: the scene keeps it as a child).
+    static TableCloth* getInstance();
+    ~TableCloth() override;
+    bool init() override;
+
+    // Lays pattern `type`; nothing for -1, when a cloth is laid already, or when the pattern
+    // image cannot be loaded (the cloth then stays unlaid).
+    void addCloth(TABLECLOTH_TYPE type);
+    TABLECLOTH_TYPE getTableClothType() const { return _type; }
+    bool isClothOn() const { return _type != TABLECLOTH_TYPE_NONE; }
+
+    void showClothPlace();
+    void hideClothPlace();
+    // A new folded-cloth icon of `type` (empty for -1), placed by its origin, where the
+    // swatches are centred.
+    static eng::Layer* getIconForType(TABLECLOTH_TYPE type);
+
+private:
+    TableCloth() = default;
+
+    eng::Size _visibleSize;
+    eng::Size _clothSize{280, 380};
+    float _clothRotation = -40;
+    VQSpriteRepeat* _cloth = nullptr;
+    TABLECLOTH_TYPE _type = TABLECLOTH_TYPE_NONE;
+
+public:
+    // Open to the game scene: the drop target.
+    eng::Scale9Sprite* _clothPlace = nullptr;
+
+private:
+    static TableCloth* _instance;
+};

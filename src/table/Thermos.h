@@ -1,0 +1,55 @@
+// The thermos flask on the table: first an empty place with a pulsing marker, then (once) a
+// full thermos of one drink that the child carries over the cups to pour six fillings. Owns its
+// pictures and its drink. Filling the cup itself is the caller's step (Cup::fillWithDrinkType).
+#pragma once
+#include <cstdint>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "table/Drink.h"
+#include "table/TableTypes.h"
+#include "table/ThermosIcon.h"
+
+class Thermos : public eng::Layer {
+public:
+    // An empty thermos place.
+    static Thermos* create();
+    bool init() override;
+
+    // Puts a full thermos of `type` on its place; nothing for -1 or when one is on already.
+    void putOnPlaceWithDringType(DRINK_TYPE type);
+    DRINK_TYPE getDrinkType() const { return _type; }
+    bool isThermosOnPlace() const { return _isThermosOnPlace; }
+    bool isMoving() const { return _isMoving; }
+    bool isFilled() const;
+
+    void showThermosPlace();
+    void hideThermosPlace();
+    static ThermosIcon* getIconForType(DRINK_TYPE type);
+
+    // Carried view (tilted side) and rest view (top with the drink seen inside).
+    void startMoving();
+    void stopMoving();
+    // One pour: tips the flask, uses up one filling, sounds. Nothing when empty.
+    void fillCup();
+
+private:
+    Thermos() = default;
+
+    DRINK_TYPE _type = DRINK_TYPE_NONE;
+    bool _isThermosOnPlace = false;
+    uint8_t _placeOpacity = 55;
+    float _placeScale = 0.5f;
+    bool _isMoving = false;
+
+public:
+    // Open to the game scene: the drink, the top (picked up in play) and the place marker.
+    Drink* _drink = nullptr;
+
+private:
+    eng::Sprite* _side = nullptr;
+
+public:
+    eng::Sprite* _top = nullptr;
+    eng::Sprite* _place = nullptr;
+};

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/FontCache.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
+#include "support/EngineReset.h"
+
+using namespace eng;
+
+namespace {
+
+// Fixtures: atlas.png is 16 x 16, red on the left half, half-transparent blue on the right, with
+// a green top-left texel; atlas.plist holds an upright trimmed frame and a turned one.
+class AssetLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::resetEngine();
+        FileUtils::getInstance()->setSearchPaths({PICNIC_TEST_DATA "/engine/core"});
+    }
+    void TearDown() override { testsupport::resetEngine(); }
+};
+
+TEST_F(AssetLoadingTest, PngFilesDecodeToStraightRgbaRowsFromTheTop) {
+    Texture2D* texture = TextureCache::getInstance()->addImage("atlas.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 16);
+    EXPECT_EQ(texture->getPixelsHigh(), 16);
+    const auto& px = texture->getPixels();
+    auto at = [&](int x, int y) {
+        size_t i = (static_cast<size_t>(y) * 16 + static_cast<size_t>(x)) * 4;
+        return std::vector<int>{px[i], px[i + 1], px[i + 2], px[i + 3]};
+    };
+    EXPECT_EQ(at(0, 0), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(at(3, 9), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(at(12, 15), (std::vector<int>{0, 0, 255, 128}));
+    // Loaded once: the same name gives the same texture.
+    EXPECT_EQ(TextureCache::getInstance()->addImage("atlas.png"), texture);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("atlas.png"), texture);
+    Director::getInstance()->setContentScaleFactor(2);
+    EXPECT_EQ(texture->getContentSize(), (Size{8, 8}));
+}
+
+TEST_F(AssetLoadingTest, PlistFramesKeepRectRotationOffsetAndUntrimmedSize) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist"));
+    SpriteFrame* upright = SpriteFrameCache::getInstance()->getSpriteFrameByName("upright.png");
+    SpriteFrame* turned = SpriteFrameCache::getInstance()->getSpriteFrameByName("turned.png");
+    ASSERT_NE(upright, nullptr);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(upright->getTexture(), TextureCache::getInstance()->getTextureForKey("atlas.png"));
+    EXPECT_EQ(upright->getRectInPixels(), (Rect{0, 2, 4, 6}));
+    EXPECT_FALSE(upright->isRotated());
+    EXPECT_EQ(upright->getOffsetInPixels(), (Point{1, -1}));
+    EXPECT_EQ(upright->getOriginalSizeInPixels(), (Size{6, 8}));
+    EXPECT_TRUE(turned->isRotated());
+    EXPECT_EQ(turned->getRectInPixels(), (Rect{8, 0, 6, 4})); // upright size; stored as 4 x 6
+    // Design units are pixels over the content scale factor.
+    Director::getInstance()->setContentScaleFactor(2);
+    EXPECT_EQ(upright->getRect(), (Rect{0, 1, 2, 3}));
+    EXPECT_EQ(upright->getOffset(), (Point{0.5f, -0.5f}));
+    EXPECT_EQ(upright->getOriginalSize(), (Size{3, 4}));
+}
+
+TEST_F(AssetLoadingTest, BitmapFontsKeepGlyphsKerningAndPages) {
+    const BMFont* font = FontCache::getInstance()->getFont("font.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->lineHeight, 10);
+    EXPECT_EQ(font->base, 8);
+    ASSERT_EQ(font->pages.size(), 1u);
+    EXPECT_EQ(font->pages[0], TextureCache::getInstance()->getTextureForKey("atlas.png"));
+    const BMGlyph* a = font->glyph('A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->rect, (Rect{0, 0, 6, 8}));
+    EXPECT_EQ(a->xOffset, 1);
+    EXPECT_EQ(a->yOffset, 2);
+    EXPECT_EQ(a->xAdvance, 7);
+    EXPECT_EQ(font->glyph('Z'), nullptr);
+    EXPECT_EQ(font->kernings.at({'A', 'B'}), -1);
+    EXPECT_EQ(FontCache::getInstance()->getFont("font.fnt"), font); // parsed once
+}
+
+// Every broken file gives nothing and exactly one log line that names the file at fault.
+TEST_F(AssetLoadingTest, BrokenFilesGiveNothingAndOneLineNamingTheFile) {
+    enum Kind { Image, Sheet, Font };
+    struct Case {
+        Kind kind;
+        const char* file;
+        const char* named; // the file the log line names
+        const char* problem;
+    };
+    const Case cases[] = {
+        {Image, "missing.png", "missing.png", "not found"},
+        {Image, "broken.png", "broken.png", "cannot be decoded"},
+        {Image, "truncated.png", "truncated.png", "cannot be decoded"},
+        {Sheet, "missing.plist", "missing.plist", "not found"},
+        {Sheet, "broken_xml.plist", "broken_xml.plist", "is not a plist"},
+        {Sheet, "no_frames.plist", "no_frames.plist", "no frames"},
+        {Sheet, "bad_frame.plist", "bad_frame.plist", "bad 'frame'"},
+        {Sheet, "outside.plist", "outside.plist", "outside"},
+        {Sheet, "missing_texture.plist", "missing_texture.plist", "'nowhere.png' not found"},
+        {Sheet, "broken_texture.plist", "broken.png", "cannot be decoded"},
+        {Font, "missing.fnt", "missing.fnt", "not found"},
+        {Font, "no_common.fnt", "no_common.fnt", "no 'common' line"},
+        {Font, "bad_char.fnt", "bad_char.fnt", "line 6"},
+        {Font, "bad_page.fnt", "bad_page.fnt", "page 3"},
+        {Font, "missing_page.fnt", "missing_page.fnt", "'nowhere.png' not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogCapture capture;
+        switch (c.kind) {
+        case Image: EXPECT_EQ(TextureCache::getInstance()->addImage(c.file), nullptr); break;
+        case Sheet: EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(c.file)); break;
+        case Font: EXPECT_EQ(FontCache::getInstance()->getFont(c.file), nullptr); break;
+        }
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_NE(capture.lines()[0].find(c.named), std::string::npos) << capture.lines()[0];
+        EXPECT_NE(capture.lines()[0].find(c.problem), std::string::npos) << capture.lines()[0];
+    }
+    // A broken sheet adds none of its frames, even those that were fine.
+    EXPECT_EQ(SpriteFrameCache::getInstance()->size(), 0u);
+}
+
+TEST_F(AssetLoadingTest, ABrokenFontPageIsReportedForThePageAndTheFont) {
+    LogCapture capture;
+    EXPECT_EQ(FontCache::getInstance()->getFont("broken_page.fnt"), nullptr);
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_NE(capture.lines()[0].find("broken.png"), std::string::npos);
+    EXPECT_NE(capture.lines()[1].find("broken_page.fnt"), std::string::npos);
+}
+
+} // namespace

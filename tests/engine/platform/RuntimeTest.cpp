@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Scene.h"
+#include "support/EngineReset.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Notes what the runtime had set up by the time it launched.
+class LaunchProbe : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!Director::getInstance()->getOpenGLView())
+            Director::getInstance()->setOpenGLView(View::create("Probe"));
+        frameSize = Director::getInstance()->getOpenGLView()->getFrameSize();
+        draw = random<int>(0, 1'000'000'000);
+        clockAtLaunch = clockSeconds();
+        resourceRoot = FileUtils::getInstance()->getDefaultResourceRoot();
+        traced = isTraceEnabled();
+        Director::getInstance()->runWithScene(Scene::create());
+        return canStart;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    bool canStart = true;
+    Size frameSize;
+    int draw = -1;
+    time_t clockAtLaunch = 0;
+    std::string resourceRoot;
+    bool traced = false;
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::resetEngine();
+        dir = fs::temp_directory_path() / ("picnic_runtime_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "Resources");
+        script = (dir / "run.script").string();
+        std::ofstream(script) << "frames 90\n";
+    }
+    void TearDown() override {
+        SettingsStore::getInstance()->setFilePath(SettingsStore::defaultFilePath());
+        fs::remove_all(dir);
+        testsupport::resetEngine();
+    }
+    Options headless() {
+        Options o;
+        o.headless = true;
+        o.script = script;
+        o.frameSize = {640, 1136};
+        return o;
+    }
+    fs::path dir;
+    std::string script;
+};
+
+TEST_F(RuntimeTest, SharedOptionsAreInForceAtLaunchAndTheEngineIsEmptyAfterwards) {
+    Options o = headless();
+    o.seed = 1234;
+    o.trace = true;
+    o.settingsFile = (dir / "settings.txt").string();
+    o.resourcesDir = (dir / "Resources").string(); // the Resources folder itself names its parent
+    LaunchProbe first;
+    EXPECT_EQ(runApplication(first, o), 0);
+    EXPECT_EQ(first.frameSize, (Size{640, 1136}));
+    EXPECT_EQ(first.clockAtLaunch, 1234);
+    EXPECT_EQ(clockSeconds(), 1234 + 1); // 90 frames: one and a half simulated seconds
+    EXPECT_EQ(first.resourceRoot, dir.string());
+    EXPECT_TRUE(first.traced);
+    EXPECT_EQ(SettingsStore::getInstance()->getFilePath(), o.settingsFile);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getOpenGLView(), nullptr);
+
+    // The same seed draws the same numbers.
+    testsupport::resetEngine();
+    LaunchProbe second;
+    EXPECT_EQ(runApplication(second, o), 0);
+    EXPECT_EQ(second.draw, first.draw);
+}
+
+TEST_F(RuntimeTest, ExitStatusTellsWhatWentWrong) {
+    LaunchProbe cannotStart;
+    cannotStart.canStart = false;
+    LogCapture capture;
+    EXPECT_EQ(runApplication(cannotStart, headless()), 1);
+    EXPECT_TRUE(capture.contains("could not start"));
+
+    LaunchProbe windowless;
+    Options windowed = headless();
+    windowed.headless = false;
+    EXPECT_EQ(runApplication(windowless, windowed), 1); // no window runtime installed
+    EXPECT_TRUE(capture.contains("--headless"));
+
+    bool ranWindowed = false;
+    runtimeHooks().runWindowed = [&](Application&, const Options&) {
+        ranWindowed = true;
+        return 0;
+    };
+    EXPECT_EQ(runApplication(windowless, windowed), 0);
+    EXPECT_TRUE(ranWindowed);
+}
+
+TEST_F(RuntimeTest, HeadlessRunsUseTheOffscreenHooksWhenThePlatformHasThem) {
+    std::vector<std::string> shots;
+    runtimeHooks().startOffscreen = [&](const Options&) {
+        runtimeHooks().screenshot = [&](const std::string& file) {
+            shots.push_back(file);
+            return true;
+        };
+        return true;
+    };
+    std::ofstream(script) << "frames 1\nscreenshot a.png\n";
+    LaunchProbe app;
+    EXPECT_EQ(runApplication(app, headless()), 0);
+    EXPECT_EQ(shots, (std::vector<std::string>{"a.png"}));
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PendingWork.h"
+#include "engine/platform/headless/ScriptRunner.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/EngineReset.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scene with a colour layer and one sprite that moves; it records every touch it hears.
+class ScriptApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director::getInstance()->setOpenGLView(View::create("Test", {320, 480}));
+        Scene* scene = Scene::create();
+        LayerColor* layer = LayerColor::create({10, 20, 30, 255});
+        scene->addChild(layer);
+        texture = Texture2D::createWithRGBA(std::vector<uint8_t>(8 * 4 * 4, 255), 8, 4);
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setTag(7);
+        sprite->setPosition(100, 50);
+        sprite->setScale(2, 3);
+        sprite->setRotation(90);
+        sprite->runAction(MoveBy::create(10, {10, 0}));
+        layer->addChild(sprite, 4);
+        auto* listener = EventListenerTouchAllAtOnce::create();
+        auto note = [this](const char* phase) {
+            return [this, phase](const std::vector<Touch*>& touches, Event*) {
+                for (Touch* t : touches)
+                    heard.push_back(std::string(phase) + " " + std::to_string(t->getId()) + " " +
+                                    std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+                                    std::to_string(static_cast<int>(t->getLocation().y)) + " @" +
+                                    std::to_string(Director::getInstance()->getTotalFrames() - startFrame));
+            };
+        };
+        listener->onTouchesBegan = note("down");
+        listener->onTouchesMoved = note("move");
+        listener->onTouchesEnded = note("up");
+        listener->onTouchesCancelled = note("cancel");
+        EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, layer);
+        Director::getInstance()->runWithScene(scene);
+        startFrame = Director::getInstance()->getTotalFrames();
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        heard.push_back("background");
+        Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        heard.push_back("foreground");
+        Director::getInstance()->startAnimation();
+    }
+    Texture2D* texture = nullptr;
+    std::vector<std::string> heard;
+    unsigned startFrame = 0;
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::resetEngine();
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        dir = fs::temp_directory_path() / ("picnic_script_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        testsupport::resetEngine();
+    }
+    int run(const std::string& script, ScriptRunner::Screenshot screenshot = nullptr) {
+        std::istringstream in(script);
+        ScriptRunner runner(app, std::move(screenshot));
+        return runner.run(in, "test.script");
+    }
+    unsigned frames() const { return Director::getInstance()->getTotalFrames() - app.startFrame; }
+    ScriptApp app;
+    fs::path dir;
+};
+
+TEST_F(ScriptRunnerTest, TouchCommandsBecomeTouchEventsBetweenFrames) {
+    EXPECT_EQ(run("# a comment\n\n"
+                  "down 0 10 20 1 30 40   # two fingers\n"
+                  "frames 2\n"
+                  "move 1 31 41\n"
+                  "up 0 10 20 1 31 41\n"
+                  "tap 5 6\n"
+                  "drag 2 0 0 30 60 3\n"
+                  "down 4 1 1\n"
+                  "cancel 4 1 1\n"),
+              0);
+    EXPECT_EQ(app.heard, (std::vector<std::string>{
+                             "down 0 10,20 @0", "down 1 30,40 @0", "move 1 31,41 @2", "up 0 10,20 @2",
+                             "up 1 31,41 @2", "down 0 5,6 @2", "up 0 5,6 @3", "down 2 0,0 @4",
+                             "move 2 10,20 @5", "move 2 20,40 @6", "move 2 30,60 @7", "up 2 30,60 @8",
+                             "down 4 1,1 @9", "cancel 4 1,1 @9"}));
+    EXPECT_EQ(frames(), 9u);
+}
+
+TEST_F(ScriptRunnerTest, SecondsRunWholeFramesAndBackgroundStopsTheLoop) {
+    Node* sprite = Director::getInstance()->getRunningScene()->getChildren()[0]->getChildByTag(7);
+    ASSERT_EQ(run("seconds 0.5\nbackground\nseconds 2\nforeground\nframes 30\n"), 0);
+    EXPECT_EQ(frames(), 60u); // 30 + 30: nothing ran in the background
+    EXPECT_NEAR(sprite->getPositionX(), 101, 1e-3); // one second of a 10 s move by 10
+    EXPECT_EQ(app.heard, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(ScriptRunnerTest, QuitEndsTheScriptEarly) {
+    EXPECT_EQ(run("frames 1\nquit\nframes 50\n"), 0);
+    EXPECT_EQ(frames(), 1u);
+}
+
+TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithItsNumberAndStatusTwo) {
+    struct Case {
+        const char* script;
+        const char* line; // the reported line, with the reason
+    };
+    const Case cases[] = {
+        {"frames 1\njump 3\nframes 5\n", "test.script line 2: unknown command 'jump'"},
+        {"frames\n", "test.script line 1: usage: frames N"},
+        {"frames -1\n", "line 1: bad frame count '-1'"},
+        {"frames 2.5\n", "line 1: bad frame count '2.5'"},
+        {"\n# only a comment\nseconds soon\n", "line 3: bad number of seconds 'soon'"},
+        {"down 0 1\n", "line 1: down needs ID X Y"},
+        {"move 0 1 2 3\n", "line 1: move needs ID X Y"},
+        {"up x 1 2\n", "line 1: bad touch id 'x'"},
+        {"tap 1 nan\n", "line 1: bad coordinates '1 nan'"},
+        {"drag 0 0 0 10 10\n", "line 1: usage: drag ID X1 Y1 X2 Y2 N"},
+        {"drag 0 0 0 10 10 -3\n", "line 1: bad number of moves '-3'"},
+        {"background now\n", "line 1: usage: background"},
+        {"quit 1\n", "line 1: usage: quit"},
+        {"screenshot a.png\n", "line 1: screenshots need a renderer"},
+        {"dump /no/such/dir/x.json\n", "line 1: cannot write '/no/such/dir/x.json'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const unsigned before = frames();
+        LogCapture capture;
+        EXPECT_EQ(run(c.script), 2);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_NE(capture.lines()[0].find(c.line), std::string::npos) << capture.lines()[0];
+        EXPECT_LE(frames() - before, 1u); // nothing after the bad line ran
+    }
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotsGoThroughTheRuntimesHook) {
+    std::vector<std::string> shots;
+    auto hook = [&](const std::string& file) {
+        shots.push_back(file);
+        return file != "fail.png";
+    };
+    EXPECT_EQ(run("screenshot one.png\nframes 1\nscreenshot two.png\n", hook), 0);
+    EXPECT_EQ(shots, (std::vector<std::string>{"one.png", "two.png"}));
+    LogCapture capture;
+    EXPECT_EQ(run("screenshot fail.png\n", hook), 2);
+    EXPECT_TRUE(capture.contains("line 1: cannot write the screenshot 'fail.png'"));
+}
+
+TEST_F(ScriptRunnerTest, SettleWaitsForOutsideWorkWithoutRunningFrames) {
+    std::atomic<int> polls{0};
+    int probe = addPendingWorkProbe([&] { return ++polls < 5; });
+    EXPECT_EQ(run("settle\n"), 0);
+    EXPECT_GE(polls.load(), 5);
+    EXPECT_EQ(frames(), 0u);
+    EXPECT_FALSE(hasPendingWork());
+    removePendingWorkProbe(probe);
+    // Work that never ends is given up on after the limit.
+    probe = addPendingWorkProbe([] { return true; });
+    EXPECT_FALSE(waitForPendingWork(0.05));
+    removePendingWorkProbe(probe);
+    EXPECT_TRUE(waitForPendingWork(0.0));
+}
+
+TEST_F(ScriptRunnerTest, DumpWritesTheRunningSceneAsJson) {
+    const std::string file = (dir / "scene.json").string();
+    ASSERT_EQ(run("frames 60\ndump " + file + "\n"), 0);
+    std::ifstream in(file);
+    nlohmann::json scene = nlohmann::json::parse(in);
+    EXPECT_EQ(scene["type"], "Scene");
+    EXPECT_EQ(scene["size"], nlohmann::json({320, 480}));
+    ASSERT_EQ(scene["children"].size(), 1u);
+    const auto& layer = scene["children"][0];
+    EXPECT_EQ(layer["type"], "LayerColor");
+    EXPECT_EQ(layer["opacity"], 255);
+    const auto& sprite = layer["children"][0];
+    EXPECT_EQ(sprite["type"], "Sprite");
+    EXPECT_EQ(sprite["tag"], 7);
+    EXPECT_EQ(sprite["z"], 4);
+    EXPECT_EQ(sprite["position"], nlohmann::json({101, 50}));
+    EXPECT_EQ(sprite["anchor"], nlohmann::json({0.5, 0.5}));
+    EXPECT_EQ(sprite["size"], nlohmann::json({8, 4}));
+    EXPECT_EQ(sprite["scale"], nlohmann::json({2, 3}));
+    EXPECT_EQ(sprite["rotation"], 90);
+    EXPECT_EQ(sprite["visible"], true);
+    EXPECT_EQ(sprite["actions"], 1);
+    EXPECT_EQ(sprite["frame"], "");
+    EXPECT_EQ(sprite["text"], "");
+    // Turned a quarter: 16 x 12 becomes 12 x 16 about the centre (101, 50).
+    EXPECT_EQ(sprite["box"], nlohmann::json({95, 42, 12, 16}));
+    EXPECT_TRUE(sprite["children"].empty());
+}
+
+// The built executable, end to end: a script file that ends in a dump.
+TEST(PicnicExecutableTest, AHeadlessScriptRunEndsInADump) {
+    fs::path dir = fs::temp_directory_path() / ("picnic_exe_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path script = dir / "run.script", dump = dir / "out.json";
+    std::ofstream(script) << "frames 10\ntap 160 200\ndump " << dump.string() << "\n";
+    const std::string command = std::string(PICNIC_BUILD_DIR "/picnic --headless --trace --seed 5 --frame-size 640x1136 --script ") +
+                                script.string() + " > " + (dir / "log.txt").string() + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(dump);
+    ASSERT_TRUE(in);
+    nlohmann::json scene = nlohmann::json::parse(in);
+    EXPECT_EQ(scene["type"], "Scene");
+    EXPECT_EQ(scene["size"], nlohmann::json({320, 568}));
+    EXPECT_EQ(scene["box"], nlohmann::json({0, 0, 320, 568}));
+    ASSERT_FALSE(scene["children"].empty());
+    EXPECT_EQ(scene["children"][0]["type"], "LayerColor");
+    std::ifstream log(dir / "log.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("trace: scene Scene"), std::string::npos) << text;
+
+    std::ofstream(script) << "frames 1\n\nframes one\n";
+    const int status = std::system((std::string(PICNIC_BUILD_DIR "/picnic --headless --script ") + script.string() +
+                                    " > " + (dir / "log.txt").string())
+                                       .c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream log2(dir / "log.txt");
+    std::string text2((std::istreambuf_iterator<char>(log2)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text2.find("line 3: bad frame count 'one'"), std::string::npos) << text2;
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace fs = std::filesystem;
+using eng::SettingsStore;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "picnic-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        file = (folder / "settings.txt").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static void writeText(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string readText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    size_t reportsAbout(const eng::LogCapture& capture) const {
+        size_t count = 0;
+        for (const std::string& line : capture.lines()) count += line.find(file) != std::string::npos;
+        return count;
+    }
+
+    fs::path folder;
+    std::string file;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveARestartAndLaterChanges) {
+    const std::string nested = (folder / "a" / "b" / "settings.txt").string();
+    {
+        SettingsStore store(nested);
+        EXPECT_TRUE(store.setBoolForKey("Skerrow_EUCOOKIE", true));
+        EXPECT_TRUE(store.setBoolForKey("VQSoundManager_MusicOff", true));
+        EXPECT_TRUE(store.setBoolForKey("VQSoundManager_SoundOff", false));
+        EXPECT_TRUE(store.setBoolForKey("VQSoundManager_MusicOff", false));
+    }
+    SettingsStore reopened(nested);
+    struct Case {
+        const char* key;
+        bool fallback;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Skerrow_EUCOOKIE", false, true},
+        {"VQSoundManager_MusicOff", true, false},
+        {"VQSoundManager_SoundOff", true, false},
+        {"NeverWritten", true, true},
+        {"NeverWritten", false, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reopened.getBoolForKey(c.key, c.fallback), c.expected) << c.key;
+    EXPECT_FALSE(fs::exists(nested + ".tmp"));
+}
+
+TEST_F(SettingsStoreTest, MissingFileReadsAsDefaultsSilentlyAndIsNotCreated) {
+    eng::LogCapture capture;
+    SettingsStore store(file);
+    EXPECT_TRUE(store.getBoolForKey("VQSoundManager_SoundOff", true));
+    EXPECT_FALSE(store.getBoolForKey("VQSoundManager_SoundOff", false));
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(SettingsStoreTest, HandWrittenFilesWithCommentsAndSpacingAreRead) {
+    writeText(file, "# mine\n\n  Skerrow_EUCOOKIE = true \r\nVQSoundManager_SoundOff=false\nVQSoundManager_SoundOff=true");
+    eng::LogCapture capture;
+    SettingsStore store(file);
+    EXPECT_TRUE(store.getBoolForKey("Skerrow_EUCOOKIE", false));
+    EXPECT_TRUE(store.getBoolForKey("VQSoundManager_SoundOff", false));
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, CorruptFileIsReportedOnceReadAsDefaultsAndKeptUntilAWrite) {
+    const std::string cases[] = {
+        "Skerrow_EUCOOKIE=true\nthis is not a setting\n",
+        "Skerrow_EUCOOKIE=yes\n",
+        "Skerrow_EUCOOKIE=true\n=false\n",
+        "Skerrow EUCOOKIE=true\n",
+        std::string("Skerrow_EUCOOKIE=true\n\0\x01\x02", 25),
+        "Skerrow_EUCOOKIE=true\n" + std::string(70000, '#'),
+    };
+    for (const std::string& content : cases) {
+        writeText(file, content);
+        eng::LogCapture capture;
+        SettingsStore store(file);
+        EXPECT_FALSE(store.getBoolForKey("Skerrow_EUCOOKIE", false)) << content.substr(0, 40);
+        EXPECT_TRUE(store.getBoolForKey("Skerrow_EUCOOKIE", true));
+        EXPECT_EQ(reportsAbout(capture), 1u) << content.substr(0, 40);
+        EXPECT_EQ(readText(file), content) << "reading must not rewrite the file";
+
+        ASSERT_TRUE(store.setBoolForKey("VQSoundManager_MusicOff", true));
+        SettingsStore reopened(file);
+        EXPECT_TRUE(reopened.getBoolForKey("VQSoundManager_MusicOff", false));
+        EXPECT_TRUE(reopened.getBoolForKey("Skerrow_EUCOOKIE", true)) << "the corrupt value is not revived";
+        EXPECT_EQ(reportsAbout(capture), 1u);
+    }
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsReportedOnceAndReadAsDefaults) {
+    fs::create_directory(file);  // a folder where the file should be cannot be read as one
+    eng::LogCapture capture;
+    SettingsStore store(file);
+    EXPECT_TRUE(store.getBoolForKey("Skerrow_EUCOOKIE", true));
+    EXPECT_FALSE(store.getBoolForKey("Skerrow_EUCOOKIE", false));
+    EXPECT_EQ(reportsAbout(capture), 1u);
+}
+
+TEST_F(SettingsStoreTest, UnwritableFolderIsReportedAndTheValueLastsForThisRun) {
+    // The file's folder is a regular file, so nothing can be created in it, even by root.
+    const std::string blocker = (folder / "blocker").string();
+    writeText(blocker, "not a folder");
+    file = blocker + "/settings.txt";
+    eng::LogCapture capture;
+    SettingsStore store(file);
+    EXPECT_FALSE(store.setBoolForKey("VQSoundManager_MusicOff", true));
+    EXPECT_FALSE(store.setBoolForKey("VQSoundManager_SoundOff", true));
+    EXPECT_TRUE(store.getBoolForKey("VQSoundManager_MusicOff", false));
+    EXPECT_TRUE(store.getBoolForKey("VQSoundManager_SoundOff", false));
+    EXPECT_EQ(reportsAbout(capture), 1u) << "one report, not one per write";
+    EXPECT_EQ(readText(blocker), "not a folder");
+}
+
+TEST_F(SettingsStoreTest, WriteFailingHalfWayLeavesTheOldValues) {
+    {
+        SettingsStore store(file);
+        ASSERT_TRUE(store.setBoolForKey("Skerrow_EUCOOKIE", true));
+        ASSERT_TRUE(store.setBoolForKey("VQSoundManager_MusicOff", true));
+    }
+    const std::string before = readText(file);
+
+    SettingsStore store(file);
+    eng::LogCapture capture;
+    // A file-size limit makes the write stop after a few bytes, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool stored = store.setBoolForKey("VQSoundManager_MusicOff", false);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(reportsAbout(capture), 1u);
+    EXPECT_EQ(readText(file), before);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    SettingsStore reopened(file);
+    EXPECT_TRUE(reopened.getBoolForKey("Skerrow_EUCOOKIE", false));
+    EXPECT_TRUE(reopened.getBoolForKey("VQSoundManager_MusicOff", false));
+
+    // The change made during the failure goes out with the next write that works.
+    ASSERT_TRUE(store.setBoolForKey("VQSoundManager_SoundOff", true));
+    SettingsStore afterwards(file);
+    EXPECT_FALSE(afterwards.getBoolForKey("VQSoundManager_MusicOff", true));
+    EXPECT_TRUE(afterwards.getBoolForKey("VQSoundManager_SoundOff", false));
+}
+
+TEST_F(SettingsStoreTest, BadKeysAreRefusedWithoutTouchingTheFile) {
+    SettingsStore store(file);
+    eng::LogCapture capture;
+    for (const char* key : {"", "a=b", "with space", "#comment", "new\nline"}) {
+        EXPECT_FALSE(store.setBoolForKey(key, true)) << key;
+        EXPECT_FALSE(store.getBoolForKey(key, false)) << key;
+    }
+    EXPECT_EQ(capture.lines().size(), 5u);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(SettingsStoreTest, SwitchingFilesReadsTheNewOne) {
+    writeText(file, "Skerrow_EUCOOKIE=true\n");
+    SettingsStore store((folder / "other.txt").string());
+    EXPECT_FALSE(store.getBoolForKey("Skerrow_EUCOOKIE", false));
+    store.setFilePath(file);
+    EXPECT_EQ(store.getFilePath(), file);
+    EXPECT_TRUE(store.getBoolForKey("Skerrow_EUCOOKIE", false));
+}
+
+TEST(SettingsStoreDefaultPath, FollowsTheUsersConfigFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/kid", "/cfg/picnic/settings.txt"},
+        {nullptr, "/home/kid", "/home/kid/.config/picnic/settings.txt"},
+        {"relative", "/home/kid", "/home/kid/.config/picnic/settings.txt"},
+        {nullptr, nullptr, "picnic-settings.txt"},
+    };
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    for (const Case& c : cases) {
+        c.xdg ? ::setenv("XDG_CONFIG_HOME", c.xdg, 1) : ::unsetenv("XDG_CONFIG_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(SettingsStore::defaultFilePath(), c.expected);
+    }
+    oldXdg ? ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    oldHome ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
+}
+
+}  // namespace
