@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/View.h"
+#include "engine/platform/sdl/DesktopRuntime.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -46,5 +47,6 @@ public:
 
 int main(int argc, char** argv) {
     PlaceholderApplication app;
+    eng::sdl::installDesktopRuntime();
     return eng::runApplication(app, argc, argv);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Texture2D.h"
+#include "engine/platform/View.h"
 
 namespace eng::gles2 {
 namespace {
@@ -138,6 +139,10 @@ void GLES2Renderer::beginFrame() {
     _commands.clear();
     _clips.reset();
     _lastDrawnTexture = 0;
+    if (_view) {
+        const Size frame = _view->getFrameSize();
+        setViewport(static_cast<int>(frame.width), static_cast<int>(frame.height), _view->getVisibleSize());
+    }
 
     glViewport(0, 0, _viewportW, _viewportH);
     glDisable(GL_SCISSOR_TEST);

@@ -17,6 +17,10 @@
 #include "engine/render/gles2/ClipStack.h"
 #include "engine/render/gles2/ShaderProgram.h"
 
+namespace eng {
+class View;
+}
+
 namespace eng::gles2 {
 
 class GLES2Renderer : public Renderer {
@@ -27,6 +31,9 @@ public:
 
     // The drawable in pixels and the scene area (design units) it shows, origin bottom-left.
     void setViewport(int pixelsWide, int pixelsHigh, Size visibleSize);
+    // Takes the viewport from the view's frame and visible sizes at every frame instead. The
+    // view (not owned) must outlive the renderer or be unset.
+    void followView(const View* view) { _view = view; }
     int viewportWidth() const { return _viewportW; }
     int viewportHeight() const { return _viewportH; }
     void setClearColor(Rgba color) { _clearColor = color; }
@@ -75,6 +82,7 @@ private:
     GLuint _vertexBuffer = 0, _indexBuffer = 0, _white = 0;
     int _viewportW = 1, _viewportH = 1;
     Size _visible{1, 1};
+    const View* _view = nullptr;
     Rgba _clearColor{0, 0, 0, 255};
 
     std::vector<Quad> _quads;

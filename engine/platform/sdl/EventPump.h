@@ -1,0 +1,32 @@
+// Delivers SDL events to the engine: touches to the EventDispatcher (through TouchMapper),
+// trips to the background and back to the Application (through Lifecycle: the application
+// stops and starts the Director's loop), and says when the user asked to quit. Going to the
+// background cancels every touch down. Owns the mapping and lifecycle state, nothing else.
+#pragma once
+#include <SDL.h>
+
+#include "engine/platform/sdl/Lifecycle.h"
+#include "engine/platform/sdl/TouchMapper.h"
+
+namespace eng {
+class Application;
+}
+
+namespace eng::sdl {
+
+class EventPump {
+public:
+    explicit EventPump(Application& app) : _app(app) {}
+    // windowSize in SDL window coordinates, visibleSize in design units.
+    void setGeometry(Size windowSize, Size visibleSize) { _touches.setGeometry(windowSize, visibleSize); }
+    // False when the event asks the run to end (the window closed, the process told to quit).
+    bool handle(const SDL_Event& event);
+    bool inBackground() const { return _lifecycle.inBackground(); }
+
+private:
+    Application& _app;
+    TouchMapper _touches;
+    Lifecycle _lifecycle;
+};
+
+} // namespace eng::sdl

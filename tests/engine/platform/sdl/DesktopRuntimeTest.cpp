@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/ImageDecoder.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/View.h"
+#include "engine/platform/sdl/DesktopRuntime.h"
+#include "engine/platform/sdl/StatsReporter.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "support/EngineReset.h"
+
+using namespace eng;
+
+namespace {
+
+// A green lower half on a red screen, in a view titled as the game titles its own.
+class HalfApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director* director = Director::getInstance();
+        director->setOpenGLView(View::create("My Game"));
+        director->getOpenGLView()->setDesignResolutionSize(320, 426, ResolutionPolicy::FIXED_WIDTH);
+        title = director->getOpenGLView()->getTitle();
+        Scene* scene = Scene::create();
+        const Size visible = director->getVisibleSize();
+        scene->addChild(LayerColor::create({255, 0, 0, 255}));
+        scene->addChild(LayerColor::create({0, 255, 0, 255}, visible.width, visible.height / 2));
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    std::string title;
+};
+
+class DesktopRuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::resetEngine();
+        sdl::installDesktopRuntime();
+        dir = std::filesystem::path(PICNIC_BUILD_DIR) / "desktop_runtime_test";
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { testsupport::resetEngine(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(DesktopRuntimeTest, HeadlessRunDrawsOffscreenAndWritesScreenshots) {
+    const std::string shot = (dir / "half.png").string();
+    std::filesystem::remove(shot);
+    std::ofstream(dir / "shot.script") << "frames 2\nscreenshot " << shot << "\n";
+    Options options;
+    options.headless = true;
+    options.frameSize = {160, 240}; // 320 x 480 units at half a pixel each
+    options.script = (dir / "shot.script").string();
+    HalfApp app;
+    LogCapture logs;
+    ASSERT_EQ(runApplication(app, options), 0);
+    if (logs.contains("no offscreen GL drawing")) GTEST_SKIP() << "no offscreen GL ES 2 context on this machine";
+    EXPECT_EQ(app.title, "My Game");
+
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(shot);
+    DecodedImage image;
+    std::string error;
+    ASSERT_TRUE(decodePng(bytes.data(), bytes.size(), image, error)) << error;
+    ASSERT_EQ(image.width, 160);
+    ASSERT_EQ(image.height, 240);
+    auto px = [&](int x, int y) {
+        const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * 160 + x) * 4;
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(px(80, 20), (std::vector<int>{255, 0, 0, 255}));  // top: red
+    EXPECT_EQ(px(80, 220), (std::vector<int>{0, 255, 0, 255})); // bottom: green
+}
+
+TEST_F(DesktopRuntimeTest, StatsComeOnceASecondWithTheLastFrameFigures) {
+    sdl::StatsReporter reporter;
+    RenderStats stats;
+    stats.drawCalls = 3;
+    stats.quads = 40;
+    stats.textureSwitches = 2;
+    struct Step {
+        double now;
+        bool line;
+    };
+    // 60 frames in the first second, then a slow frame half a second later.
+    std::vector<Step> steps{{10.0, false}};
+    for (int i = 1; i <= 60; ++i) steps.push_back({10.0 + i / 60.0, i == 60});
+    steps.push_back({11.5, false});
+    steps.push_back({12.0, true});
+    std::vector<std::string> lines;
+    for (const Step& s : steps) {
+        auto line = reporter.frame(stats, s.now);
+        EXPECT_EQ(line.has_value(), s.line) << "at " << s.now;
+        if (line) lines.push_back(*line);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "stats: 60.0 fps, 3 draw calls, 40 quads, 2 texture switches");
+    EXPECT_EQ(lines[1], "stats: 2.0 fps, 3 draw calls, 40 quads, 2 texture switches");
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+// Environment for every test process (and the game processes tests start), set before main:
+// SDL's offscreen video driver, so no test opens a window; and Mesa's software rasteriser on
+// the calling thread, because its worker threads, still winding down when the leak checker
+// stops the process at exit, can crash the checker.
+#include <cstdlib>
+
+namespace {
+
+const bool kEnvironmentSet = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
+    return true;
+}();
+
+} // namespace
