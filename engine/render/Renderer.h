@@ -36,7 +36,8 @@ public:
     virtual void drawQuad(const Texture2D* texture, const Quad& quad) = 0;
 
     // Clipping: begin, draw the stencil's nodes, contents, draw the clipped nodes, end.
-    // Stencil fragments with alpha <= alphaThreshold do not count. Nested clips intersect.
+    // Stencil fragments with alpha <= alphaThreshold do not count; at 1 or more there is no
+    // alpha test and the stencil's whole quads count. Nested clips intersect.
     virtual void beginClip(float alphaThreshold, bool inverted) = 0;
     virtual void beginClipContents() = 0;
     virtual void endClip() = 0;

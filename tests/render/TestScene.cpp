@@ -74,6 +74,12 @@ TestScene buildTestScene() {
     scene->addChild(stored);
     probes.push_back({"stored-turned frame, left", {260, 370}, kBlue});
     probes.push_back({"stored-turned frame, right", {280, 370}, kRed});
+    // Trimmed: the 32 x 32 box at 284..316 x 424..456 keeps only its bottom-right quarter.
+    Sprite* trimmed = frame("trimmed.png", {300, 440});
+    if (!trimmed) return out;
+    scene->addChild(trimmed);
+    probes.push_back({"trimmed frame, the part kept", {308, 432}, kRed});
+    probes.push_back({"trimmed frame, the part trimmed away", {292, 448}, kBackground});
 
     // Row 3: a label and a repeating pattern four tiles wide.
     Label* label = Label::createWithBMFont("render_font.fnt", "AB");

@@ -1,5 +1,5 @@
 // A scene (not the game) with one of every kind of drawable node, laid out on a 320 x 480
-// screen: plain, tinted, rotated, flipped and rotated-frame sprites, a colour layer, a
+// screen: plain, tinted, rotated, flipped, rotated-frame and trimmed-frame sprites, a colour layer, a
 // nine-slice sprite, a label, a repeating pattern, clipping (alpha threshold, inverted,
 // nested), z-order and a faded parent. Each node comes with probe points and the colour
 // expected there, for the screenshot tests. Loads its atlas and font from the render test data.

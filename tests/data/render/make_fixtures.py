@@ -65,12 +65,15 @@ FRAMES = {
     "mask.png": (32, 16, 30, 10, False),
     "turned.png": (32, 32, 16, 8, True),
 }
+# A 32 x 32 picture trimmed to its red bottom-right quarter: 16 x 16, centre 8 right, 8 down.
+TRIMMED = ("trimmed.png", 48, 0, 16, 16, (8, -8), (32, 32))
 atlas = canvas(64, 64)
 paste(atlas, 0, 0, half(32, 16))
 paste(atlas, 32, 0, canvas(16, 16, WHITE))
 paste(atlas, 0, 16, nine())
 paste(atlas, 32, 16, mask())
 paste(atlas, 32, 32, turned(half(16, 8)))
+paste(atlas, 48, 0, canvas(16, 16, RED))
 write_png("render_atlas.png", atlas)
 
 entries = []
@@ -82,6 +85,15 @@ for name, (x, y, w, h, rotated) in FRAMES.items():
             <key>rotated</key><{'true' if rotated else 'false'}/>
             <key>sourceColorRect</key><string>{{{{0,0}},{{{w},{h}}}}}</string>
             <key>sourceSize</key><string>{{{w},{h}}}</string>
+        </dict>""")
+name, x, y, w, h, (ox, oy), (sw, sh) = TRIMMED
+entries.append(f"""        <key>{name}</key>
+        <dict>
+            <key>frame</key><string>{{{{{x},{y}}},{{{w},{h}}}}}</string>
+            <key>offset</key><string>{{{ox},{oy}}}</string>
+            <key>rotated</key><false/>
+            <key>sourceColorRect</key><string>{{{{{sw - w},{sh - h}}},{{{w},{h}}}}}</string>
+            <key>sourceSize</key><string>{{{sw},{sh}}}</string>
         </dict>""")
 with open(os.path.join(HERE, "render_atlas.plist"), "w") as f:
     f.write("""<?xml version="1.0" encoding="UTF-8"?>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/View.h"
 #include "engine/platform/sdl/DesktopRuntime.h"
+#include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/StatsReporter.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -104,6 +106,96 @@ TEST_F(DesktopRuntimeTest, StatsComeOnceASecondWithTheLastFrameFigures) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "stats: 60.0 fps, 3 draw calls, 40 quads, 2 texture switches");
     EXPECT_EQ(lines[1], "stats: 2.0 fps, 3 draw calls, 40 quads, 2 texture switches");
+}
+
+} // namespace
+
+namespace {
+
+// Runs a few frames in a window, then closes it; notes what the runtime did on the way.
+class WindowApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director* director = Director::getInstance();
+        director->setOpenGLView(View::create("My Game"));
+        director->getOpenGLView()->setDesignResolutionSize(320, 426, ResolutionPolicy::FIXED_WIDTH);
+        director->setAnimationInterval(1.0 / 100);
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create({0, 0, 255, 255}));
+        ticker = Ticker::create(this);
+        scene->addChild(ticker);
+        ticker->scheduleUpdate();
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        calls.push_back("background");
+        Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        calls.push_back("foreground");
+        Director::getInstance()->startAnimation();
+    }
+    void frame() {
+        ++frames;
+        if (frames == 1) {
+            start = std::chrono::steady_clock::now();
+            if (auto* view = dynamic_cast<sdl::SdlGLView*>(Director::getInstance()->getOpenGLView()))
+                windowTitle = SDL_GetWindowTitle(view->window());
+        }
+        if (frames == 5) { // minimised and restored between two frames
+            push(SDL_WINDOWEVENT_MINIMIZED);
+            push(SDL_WINDOWEVENT_RESTORED);
+        }
+        if (frames == 21) {
+            elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            push(SDL_WINDOWEVENT_CLOSE);
+        }
+    }
+    static void push(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+
+    class Ticker : public Node {
+    public:
+        static Ticker* create(WindowApp* app) {
+            auto* t = new Ticker();
+            t->_app = app;
+            t->autorelease();
+            return t;
+        }
+        void update(float) override { _app->frame(); }
+
+    private:
+        WindowApp* _app = nullptr;
+    };
+
+    Ticker* ticker = nullptr;
+    int frames = 0;
+    std::chrono::steady_clock::time_point start;
+    double elapsed = 0;
+    std::string windowTitle;
+    std::vector<std::string> calls;
+};
+
+TEST_F(DesktopRuntimeTest, WindowedRunIsTitledPacedAndEndsWhenTheWindowCloses) {
+    Options options;
+    options.frameSize = {160, 240};
+    WindowApp app;
+    LogCapture logs;
+    const int status = runApplication(app, options); // under the offscreen driver in tests
+    if (logs.contains("Cannot open the window") || logs.contains("Cannot start the display"))
+        GTEST_SKIP() << "no GL ES 2 window on this machine";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(app.windowTitle, "My Game");
+    EXPECT_EQ(app.frames, 21);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    // Twenty frames at 1/100 s: paced, not as fast as the machine can go.
+    EXPECT_GE(app.elapsed, 0.19);
+    EXPECT_LT(app.elapsed, 2.0);
 }
 
 } // namespace
