@@ -57,23 +57,24 @@ def turned(upright):  # stored turned 90 degrees clockwise: h x w texels
     return [[upright[h - 1 - sx][sy] for sx in range(h)] for sy in range(w)]
 
 
-# Atlas 64x64. Frames (x, y, w, h are the upright picture; rotated ones cover h x w).
+# Atlas 128x64, pictures 2 texels apart so that filtering never reaches a neighbour.
+# Frames (x, y, w, h are the upright picture; rotated ones cover h x w).
 FRAMES = {
     "half.png": (0, 0, 32, 16, False),
-    "white.png": (32, 0, 16, 16, False),
-    "nine.png": (0, 16, 30, 30, False),
-    "mask.png": (32, 16, 30, 10, False),
-    "turned.png": (32, 32, 16, 8, True),
+    "white.png": (34, 0, 16, 16, False),
+    "nine.png": (0, 18, 30, 30, False),
+    "mask.png": (34, 18, 30, 10, False),
+    "turned.png": (34, 30, 16, 8, True),
 }
 # A 32 x 32 picture trimmed to its red bottom-right quarter: 16 x 16, centre 8 right, 8 down.
-TRIMMED = ("trimmed.png", 48, 0, 16, 16, (8, -8), (32, 32))
-atlas = canvas(64, 64)
+TRIMMED = ("trimmed.png", 52, 0, 16, 16, (8, -8), (32, 32))
+atlas = canvas(128, 64)
 paste(atlas, 0, 0, half(32, 16))
-paste(atlas, 32, 0, canvas(16, 16, WHITE))
-paste(atlas, 0, 16, nine())
-paste(atlas, 32, 16, mask())
-paste(atlas, 32, 32, turned(half(16, 8)))
-paste(atlas, 48, 0, canvas(16, 16, RED))
+paste(atlas, 34, 0, canvas(16, 16, WHITE))
+paste(atlas, 0, 18, nine())
+paste(atlas, 34, 18, mask())
+paste(atlas, 34, 30, turned(half(16, 8)))
+paste(atlas, 52, 0, canvas(16, 16, RED))
 write_png("render_atlas.png", atlas)
 
 entries = []
@@ -107,7 +108,7 @@ with open(os.path.join(HERE, "render_atlas.plist"), "w") as f:
     <key>metadata</key>
     <dict>
         <key>format</key><integer>2</integer>
-        <key>size</key><string>{64,64}</string>
+        <key>size</key><string>{128,64}</string>
         <key>textureFileName</key><string>render_atlas.png</string>
     </dict>
 </dict>
