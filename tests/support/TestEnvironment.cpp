@@ -1,8 +1,7 @@
 // Environment for every test process (and the game processes tests start), set before main:
-// SDL's offscreen video driver and dummy audio, so no test opens a window or a sound card;
-// and Mesa's software rasteriser on
-// the calling thread, because its worker threads, still winding down when the leak checker
-// stops the process at exit, can crash the checker.
+// SDL's offscreen video driver and dummy audio, so no test opens a window or a sound card; and
+// Mesa's software rasteriser on the calling thread, because its worker threads, still winding
+// down when the leak checker stops the process at exit, can crash the checker.
 #include <cstdlib>
 
 namespace {
