@@ -31,15 +31,8 @@ FoodPlate* FoodPlate::createWithType(FOOD_TYPE type, FOOD_VARIANT variant) {
 
 bool FoodPlate::init() {
     if (!Layer::init()) return false;
-    _place = eng::Sprite::createWithSpriteFrameName("shadow.png");
-    if (!_place) return false;
-    _place->setScale(_placeScale);
-    _place->setOpacity(0);
-    _place->setPosition(0, 0);
-    addChild(_place, 1);
-    setAnchorPoint({0, 0});
-    setContentSize(_place->getContentSize());
-    return true;
+    _place = addPlaceMarker(this, _placeScale);
+    return _place != nullptr;
 }
 
 bool FoodPlate::initWithType(FOOD_TYPE type, FOOD_VARIANT variant) {

@@ -2,6 +2,19 @@
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+
+eng::Sprite* addPlaceMarker(eng::Node* item, float restScale) {
+    eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName("shadow.png");
+    if (!marker) return nullptr;
+    marker->setScale(restScale);
+    marker->setOpacity(0);
+    marker->setPosition(0, 0);
+    item->addChild(marker, 1);
+    item->setAnchorPoint({0, 0});
+    item->setContentSize(marker->getContentSize());
+    return marker;
+}
 
 void pulsePlaceMarker(eng::Node* marker, uint8_t opacity, float restScale) {
     if (!marker) return;

@@ -16,15 +16,8 @@ Thermos* Thermos::create() {
 
 bool Thermos::init() {
     if (!Layer::init()) return false;
-    _place = eng::Sprite::createWithSpriteFrameName("shadow.png");
-    if (!_place) return false;
-    _place->setScale(_placeScale);
-    _place->setOpacity(0);
-    _place->setPosition(0, 0);
-    addChild(_place, 1);
-    setAnchorPoint({0, 0});
-    setContentSize(_place->getContentSize());
-    return true;
+    _place = addPlaceMarker(this, _placeScale);
+    return _place != nullptr;
 }
 
 void Thermos::putOnPlaceWithDringType(DRINK_TYPE type) {

@@ -14,13 +14,13 @@
 namespace tabletest {
 namespace {
 
-struct FrameSpec {
+struct FakeFrame {
     std::string name;
     eng::Size size;
 };
 
-std::vector<FrameSpec> tableFrames() {
-    std::vector<FrameSpec> frames = {
+std::vector<FakeFrame> tableFrames() {
+    std::vector<FakeFrame> frames = {
         {"shadow.png", SHADOW},
         {"plate_big.png", {120, 120}},
         {"plate_big_lid.png", {110, 110}},
@@ -58,10 +58,10 @@ std::vector<FrameSpec> tableFrames() {
 }
 
 void registerFrames() {
-    for (const FrameSpec& spec : tableFrames()) {
-        const int w = static_cast<int>(spec.size.width), h = static_cast<int>(spec.size.height);
+    for (const FakeFrame& frame : tableFrames()) {
+        const int w = static_cast<int>(frame.size.width), h = static_cast<int>(frame.size.height);
         eng::Texture2D* texture = eng::Texture2D::createWithRGBA(std::vector<uint8_t>(size_t(w * h * 4), 255), w, h);
-        eng::SpriteFrameCache::getInstance()->addSpriteFrame(eng::SpriteFrame::createWithTexture(texture), spec.name);
+        eng::SpriteFrameCache::getInstance()->addSpriteFrame(eng::SpriteFrame::createWithTexture(texture), frame.name);
     }
 }
 
