@@ -13,6 +13,7 @@
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/headless/HeadlessRuntime.h"
 
@@ -33,7 +34,15 @@ std::string resourceRoot(const std::string& dir) {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path(ec).string() : exe.parent_path().string();
 }
+
+Options& currentOptions() {
+    static Options options;
+    return options;
+}
+
 } // namespace
+
+const Options& runOptions() { return currentOptions(); }
 
 RuntimeHooks& runtimeHooks() {
     static RuntimeHooks hooks;
@@ -48,6 +57,7 @@ int runApplication(Application& app, int argc, char** argv) {
 }
 
 int runApplication(Application& app, const Options& options) {
+    currentOptions() = options;
     setTraceEnabled(options.trace);
     if (options.seed) {
         seedRandom(*options.seed);
@@ -73,6 +83,7 @@ void shutdownEngine() {
     FontCache::getInstance()->clear();
     TextureCache::getInstance()->removeAllTextures();
     AutoreleasePool::current().drain();
+    HttpClient::setInstance(nullptr);
 }
 
 } // namespace eng

@@ -30,7 +30,11 @@ RuntimeHooks& runtimeHooks();
 int runApplication(Application& app, int argc, char** argv);
 int runApplication(Application& app, const Options& options);
 
-// Ends the scene and empties every engine cache. Runtimes call it before their drawing
+// The options of the run in progress (defaults before runApplication), for the game's own
+// settings that the command line can override, such as --ad-server.
+const Options& runOptions();
+
+// Ends the scene, empties every engine cache and drops the HTTP client with its worker. Runtimes call it before their drawing
 // context goes, so textures can free their GPU handles.
 void shutdownEngine();
 

@@ -1,11 +1,13 @@
 // Puts the engine's process-wide state back to a fresh start between tests: no scene, no
-// listeners or touches, empty caches, default search paths, scale 1, real clock, no trace.
+// listeners or touches, empty caches, default search paths, scale 1, real clock, no trace, no
+// HTTP client or URL opener of a test.
 #pragma once
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/platform/Runtime.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/platform/View.h"
 
 namespace testsupport {
@@ -22,6 +24,7 @@ inline void resetEngine() {
     eng::runtimeHooks() = {};
     eng::useRealClock();
     eng::setTraceEnabled(false);
+    eng::UrlOpener::setInstance(nullptr);
 }
 
 } // namespace testsupport

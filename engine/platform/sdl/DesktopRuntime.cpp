@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/MixerAudioEngine.h"
 #include "engine/platform/sdl/SdlGLView.h"
+#include "engine/platform/sdl/SdlUrlOpener.h"
 #include "engine/platform/sdl/StatsReporter.h"
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/render/gles2/PngWriter.h"
@@ -95,6 +96,7 @@ int runWindowed(Application& app, const Options& options) {
         return 1;
     }
     if (auto audio = MixerAudioEngine::create()) AudioEngine::setInstance(std::move(audio));
+    UrlOpener::setInstance(std::make_unique<SdlUrlOpener>());
     installStats(options.stats);
     surface.view->setSwapInterval(1);
 

@@ -1,0 +1,71 @@
+#include "engine/platform/HttpClient.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/PendingWork.h"
+#include "engine/platform/http/CurlHttpClient.h"
+
+namespace eng {
+
+namespace {
+
+std::unique_ptr<HttpClient>& installed() {
+    static std::unique_ptr<HttpClient> client;
+    return client;
+}
+
+// `settle` waits for whichever client is installed.
+void probeOnce() {
+    static const bool probed = [] {
+        addPendingWorkProbe([] { return installed() && installed()->pendingCount() > 0; });
+        return true;
+    }();
+    (void)probed;
+}
+
+bool isWebAddress(const std::string& url) {
+    const auto startsWith = [&](const char* prefix) { return url.rfind(prefix, 0) == 0; };
+    return startsWith("http://") || startsWith("https://");
+}
+
+} // namespace
+
+HttpClient::~HttpClient() = default;
+
+HttpClient* HttpClient::getInstance() {
+    probeOnce();
+    auto& client = installed();
+    if (!client) client = std::make_unique<CurlHttpClient>();
+    return client.get();
+}
+
+void HttpClient::setInstance(std::unique_ptr<HttpClient> client) {
+    probeOnce();
+    installed() = std::move(client);
+}
+
+void HttpClient::send(HttpRequest request) {
+    ++_pending;
+    if (!isWebAddress(request.url)) {
+        log("http: %s is not an http or https address", request.url.c_str());
+        HttpResponse response;
+        response.tag = request.tag;
+        response.error = "not an http or https address";
+        deliver(std::move(request), std::move(response));
+        return;
+    }
+    doSend(std::move(request));
+}
+
+void HttpClient::deliver(HttpRequest request, HttpResponse response) {
+    // The answer goes to whichever client is installed when it runs, so a replaced client
+    // never leaves a dangling pointer in a queued call-back.
+    Director::getInstance()->performInMainThread(
+        [callback = std::move(request.callback), response = std::move(response)] {
+            trace("http %ld %zu", response.status, response.body.size());
+            if (callback) callback(installed().get(), &response);
+        });
+    --_pending;
+}
+
+} // namespace eng

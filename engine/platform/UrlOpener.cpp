@@ -1,0 +1,48 @@
+#include "engine/platform/UrlOpener.h"
+
+#include "engine/base/Log.h"
+
+namespace eng {
+
+namespace {
+
+class NoBrowserUrlOpener final : public UrlOpener {
+protected:
+    bool doOpen(const std::string&) override { return true; }
+};
+
+std::unique_ptr<UrlOpener>& installed() {
+    static std::unique_ptr<UrlOpener> opener;
+    return opener;
+}
+
+bool isSafeWebAddress(const std::string& url) {
+    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!web || url.size() > 2048) return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+} // namespace
+
+UrlOpener::~UrlOpener() = default;
+
+UrlOpener* UrlOpener::getInstance() {
+    auto& opener = installed();
+    if (!opener) opener = std::make_unique<NoBrowserUrlOpener>();
+    return opener.get();
+}
+
+void UrlOpener::setInstance(std::unique_ptr<UrlOpener> opener) { installed() = std::move(opener); }
+
+bool UrlOpener::openUrl(const std::string& url) {
+    if (!isSafeWebAddress(url)) {
+        log("url: refusing to open \"%s\": not a plain http or https address", url.c_str());
+        return false;
+    }
+    trace("url %s", url.c_str());
+    return doOpen(url);
+}
+
+} // namespace eng

@@ -1,0 +1,31 @@
+// The cross-promotion of another app of the maker: fetches, once per process, the promoted app's
+// picture and id from the ad server, and opens its store page (or the maker's developer page
+// when nothing usable was fetched). Class-level state only; there are no instances.
+// Owns: the fetched texture (one reference, kept to the end of the process). Does not draw:
+// VQNewAppInfo shows the picture.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class HttpClient;
+class Texture2D;
+struct HttpResponse;
+} // namespace eng
+
+class VQAdsHome {
+public:
+    VQAdsHome() = delete;
+
+    static void downloadAd();
+    static void onAdDownLoaded(eng::HttpClient* client, const eng::HttpResponse* response);
+    static void goToLink();
+
+    // The id from the header text: from "VQAppId=" to the first ";" after it, or to the end of
+    // that header line. Empty when the field is missing.
+    static std::string readAppId(const std::string& headers);
+
+    static eng::Texture2D* _adTexture;
+    static std::string _adId;
+    static bool AD_READY;
+};

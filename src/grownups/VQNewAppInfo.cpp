@@ -1,0 +1,45 @@
+#include "grownups/VQNewAppInfo.h"
+
+#include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "grownups/VQAdsHome.h"
+
+VQNewAppInfo* VQNewAppInfo::create() {
+    auto* info = new VQNewAppInfo();
+    if (info->init()) {
+        info->autorelease();
+        return info;
+    }
+    delete info;
+    return nullptr;
+}
+
+bool VQNewAppInfo::init() {
+    if (!Layer::init()) return false;
+    _picture = eng::Sprite::createWithSpriteFrameName("btn_more_apps.png");
+    if (!_picture) return false;
+    _picture->setPosition(0, 0);
+    addChild(_picture, 1);
+    setAnchorPoint({0, 0});
+    setContentSize(_picture->getContentSize());
+    scheduleUpdate();
+    return true;
+}
+
+void VQNewAppInfo::update(float) {
+    if (!VQAdsHome::AD_READY || !VQAdsHome::_adTexture) return;
+    eng::Sprite* picture = eng::Sprite::createWithTexture(VQAdsHome::_adTexture);
+    if (!picture) return;
+    removeChild(_picture, true);
+    _picture = picture;
+    _picture->setPosition(0, 0);
+    _picture->setScale(eng::Director::getInstance()->getContentScaleFactor() * 0.25f);
+    addChild(_picture, 15);
+    unscheduleUpdate();
+}
+
+void VQNewAppInfo::tap() {
+    const float scale = _picture->getScale();
+    _picture->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, scale - 0.05f), eng::DelayTime::create(0.1f),
+                                              eng::ScaleTo::create(0.1f, scale)));
+}

@@ -1,0 +1,21 @@
+// The start screen's more-apps button: shows the placeholder "btn_more_apps.png" until the
+// cross-promotion picture has arrived, then that picture at a quarter of its pixel size.
+// Owns its picture sprite. Does not handle touches: the start screen hit-tests it and calls tap().
+#pragma once
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+
+class VQNewAppInfo : public eng::Layer {
+public:
+    static VQNewAppInfo* create();
+    bool init() override;
+    void update(float dt) override;
+    // The press feedback: a small squeeze of the picture and back.
+    void tap();
+
+    eng::Sprite* _picture = nullptr;
+
+private:
+    VQNewAppInfo() = default;
+};

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/AppLinks.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/Texture2D.h"
+#include "engine/platform/RecordingHttpClient.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/scene/Scene.h"
+#include "grownups/VQAdsHome.h"
+#include "grownups/VQNewAppInfo.h"
+#include "support/EngineReset.h"
+
+namespace {
+
+std::vector<uint8_t> pictureBytes() {
+    std::ifstream in(PICNIC_TEST_DATA "/render/render_atlas.png", std::ios::binary);  // 128 x 64
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+eng::HttpResponse answer(long status, const std::string& headers, std::vector<uint8_t> body = pictureBytes()) {
+    eng::HttpResponse r;
+    r.succeeded = true;
+    r.status = status;
+    r.headers = headers;
+    r.body = std::move(body);
+    return r;
+}
+
+class VQAdsHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::resetEngine();
+        forgetAd();
+        auto http = std::make_unique<eng::RecordingHttpClient>();
+        _http = http.get();
+        eng::HttpClient::setInstance(std::move(http));
+        auto opener = std::make_unique<eng::RecordingUrlOpener>();
+        _opener = opener.get();
+        eng::UrlOpener::setInstance(std::move(opener));
+        eng::Texture2D* placeholder = eng::Texture2D::createWithRGBA(std::vector<uint8_t>(60 * 40 * 4, 255), 60, 40);
+        eng::SpriteFrameCache::getInstance()->addSpriteFrame(eng::SpriteFrame::createWithTexture(placeholder),
+                                                             "btn_more_apps.png");
+        _scene = eng::Scene::create();
+        eng::Director::getInstance()->runWithScene(_scene);
+        frame();
+    }
+    void TearDown() override {
+        forgetAd();
+        testsupport::resetEngine();
+    }
+    static void forgetAd() {
+        if (VQAdsHome::_adTexture) VQAdsHome::_adTexture->release();
+        VQAdsHome::_adTexture = nullptr;
+        VQAdsHome::_adId.clear();
+        VQAdsHome::AD_READY = false;
+    }
+    void frame() { eng::Director::getInstance()->mainLoop(1.0f / 60.0f); }
+    // The whole exchange: the request goes out, the answer comes back at the next frame.
+    void download(eng::HttpResponse response) {
+        VQAdsHome::downloadAd();
+        ASSERT_EQ(_http->waiting().size(), 1u);
+        EXPECT_EQ(_http->waiting()[0].tag, "img.png");
+        _http->answer(std::move(response));
+        frame();
+    }
+    std::string linkOpened() {
+        VQAdsHome::goToLink();
+        return _opener->opened().empty() ? "" : _opener->opened().back();
+    }
+
+    eng::RecordingHttpClient* _http = nullptr;
+    eng::RecordingUrlOpener* _opener = nullptr;
+    eng::Scene* _scene = nullptr;
+};
+
+TEST_F(VQAdsHomeTest, AsksTheAdServerOnceWithThePathAndQuery) {
+    VQAdsHome::downloadAd();
+    EXPECT_EQ(_http->sentUrls(), (std::vector<std::string>{
+                                     "https://ads.littleoakstudio.example/pendrel_ads/getad.php?platform=gogl&id=lunchmeadow"}));
+    EXPECT_EQ(links::adRequestUrl(), _http->sentUrls()[0]);
+}
+
+TEST_F(VQAdsHomeTest, TheFetchedIdChoosesTheLink) {
+    struct Case {
+        std::string headers;
+        std::string link;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 200 OK\r\nSet-Cookie: VQAppId=com.example.kite;path=/\r\n\r\n",
+         std::string(links::kStorePrefix) + "com.example.kite"},
+        {"HTTP/1.1 200 OK\r\nX-Ad: VQAppId=MOREAPPS;\r\n\r\n", links::kDeveloperPage},
+        {std::string("X: VQAppId=") + links::kSisterPublisherId + ";\r\n",
+         std::string(links::kSisterStorePrefix) + links::kSisterPublisherId},
+        // Without a ";" the id ends with its header line.
+        {"X: VQAppId=com.example.drum\r\nServer: x\r\n\r\n", std::string(links::kStorePrefix) + "com.example.drum"},
+    };
+    for (const Case& c : cases) {
+        forgetAd();
+        download(answer(200, c.headers));
+        EXPECT_TRUE(VQAdsHome::AD_READY) << c.headers;
+        EXPECT_NE(VQAdsHome::_adTexture, nullptr);
+        EXPECT_EQ(linkOpened(), c.link) << c.headers;
+    }
+}
+
+TEST_F(VQAdsHomeTest, AnswersThatCannotBeUsedChangeNothing) {
+    eng::HttpResponse failed;
+    failed.error = "could not connect";
+    const eng::HttpResponse cases[] = {
+        answer(404, "X: VQAppId=com.example.kite;\r\n"),
+        failed,
+        answer(200, "Server: nothing here\r\n"),                   // no id
+        answer(200, "X: VQAppId=;\r\n"),                           // empty id
+        answer(200, "X: VQAppId=com.x/../../evil?a=b;\r\n"),       // not an app id
+        answer(200, "X: VQAppId=com.example.kite;\r\n", {1, 2, 3}), // not a picture
+    };
+    for (const eng::HttpResponse& c : cases) {
+        download(c);
+        EXPECT_FALSE(VQAdsHome::AD_READY) << c.headers;
+        EXPECT_EQ(VQAdsHome::_adTexture, nullptr);
+        EXPECT_EQ(linkOpened(), links::kDeveloperPage);
+    }
+    VQAdsHome::onAdDownLoaded(nullptr, nullptr);
+    EXPECT_FALSE(VQAdsHome::AD_READY);
+}
+
+TEST_F(VQAdsHomeTest, ButtonShowsThePlaceholderUntilThePictureArrivesThenAQuarterOfIt) {
+    VQNewAppInfo* button = VQNewAppInfo::create();
+    ASSERT_NE(button, nullptr);
+    _scene->addChild(button);
+    frame();
+    EXPECT_EQ(button->_picture->getDescriptionFrame(), "btn_more_apps.png");
+    EXPECT_EQ(button->getContentSize(), (eng::Size{60, 40}));
+
+    download(answer(200, "X: VQAppId=com.example.kite;\r\n"));
+    frame();
+    ASSERT_NE(button->_picture, nullptr);
+    EXPECT_NE(button->_picture->getDescriptionFrame(), "btn_more_apps.png");
+    EXPECT_EQ(button->_picture->getLocalZOrder(), 15);
+    EXPECT_FLOAT_EQ(button->_picture->getBoundingBox().size.width, 32.0f) << "128 pixels at a quarter";
+    EXPECT_EQ(button->getContentSize(), (eng::Size{60, 40})) << "keeps the placeholder's size";
+    EXPECT_EQ(button->getChildrenCount(), 1u);
+
+    // A button built later shows the fetched picture from its first frame.
+    VQNewAppInfo* later = VQNewAppInfo::create();
+    _scene->addChild(later);
+    frame();
+    EXPECT_EQ(later->_picture->getLocalZOrder(), 15);
+
+    const float scale = later->_picture->getScale();
+    later->tap();
+    for (int i = 0; i < 7; ++i) frame();
+    EXPECT_NEAR(later->_picture->getScale(), scale - 0.05f, 1e-4f);
+    for (int i = 0; i < 12; ++i) frame();
+    EXPECT_FLOAT_EQ(later->_picture->getScale(), scale);
+}
+
+} // namespace
