@@ -1,0 +1,106 @@
+// One game, from the empty table to the result box: builds the table (ground, basket, cloth,
+// three seats of plate and cup, serving plate, thermos, insects, sky, home button, result box),
+// enters the stages in order, tests every frame in play whether the meal is over, and follows
+// up to five fingers that carry items. Owns nothing directly: every object is a child of this
+// layer, and the fields below are non-owning references to them.
+// Touches going down and moving are in SceneGameTouches.cpp, fingers lifting in SceneGameDrops.cpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+class Background;
+class Basket;
+class TableCloth;
+class Plate;
+class Cup;
+class FoodPlate;
+class Food;
+class Thermos;
+class ThermosIcon;
+class Sky;
+class GameOverBox;
+class Ant;
+class Ladybug;
+class TowerDefenseManager;
+
+enum GAME_STAGES : int32_t {
+    GAME_STAGE_TABLECLOTH = 0,
+    GAME_STAGE_PLATES = 1,
+    GAME_STAGE_CUPS = 2,
+    GAME_STAGE_FOOD_PLATE = 3,
+    GAME_STAGE_THERMOS = 4,
+    GAME_STAGE_PLAY = 5,
+    GAME_STAGE_GAME_OVER = 6,
+};
+
+class SceneGame : public eng::Layer {
+public:
+    static constexpr int kTouchSlots = 5;
+
+    static eng::Scene* createScene();
+    static SceneGame* create();
+    ~SceneGame() override;
+    bool init() override;
+    void update(float dt) override;
+
+    void setGameStage(GAME_STAGES stage);
+    GAME_STAGES getGameStage() const { return _gameStage; }
+    void showPlatePlaces();
+    void hidePlatePlaces();
+    void showCupPlaces();
+    void hideCupPlaces();
+
+    void beginToTouch(int id, eng::Node* node, bool follows);
+    void moveTouch(int id, eng::Point location);
+    void endTouch(int id);
+    bool isAlreadyTouched(const eng::Node* node) const;
+
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
+
+    eng::Size _visibleSize;
+    std::array<eng::Node*, kTouchSlots> _touchedNodes{};
+    std::array<bool, kTouchSlots> _touchFollows{};
+    Background* _background = nullptr;
+    Basket* _basket = nullptr;
+    TableCloth* _tableCloth = nullptr;
+    std::array<Plate*, 3> _plates{};
+    std::array<Cup*, 3> _cups{};
+    FoodPlate* _foodPlate = nullptr;
+    Thermos* _thermos = nullptr;
+    Sky* _sky = nullptr;
+    GameOverBox* _gameOverBox = nullptr;
+    eng::Sprite* _homeButton = nullptr;
+    GAME_STAGES _gameStage = GAME_STAGE_TABLECLOTH;
+    std::array<int32_t, kTouchSlots> _grabbedPlace{-1, -1, -1, -1, -1};
+    std::array<eng::Sprite*, kTouchSlots> _draggedCloth{};
+    std::array<Plate*, kTouchSlots> _draggedPlate{};
+    std::array<Cup*, kTouchSlots> _draggedCup{};
+    std::array<FoodPlate*, kTouchSlots> _draggedFoodPlate{};
+    std::array<ThermosIcon*, kTouchSlots> _draggedThermos{};
+    eng::Point _thermosHome;
+    int32_t _thermosTouchId = -1;
+    std::array<Food*, kTouchSlots> _draggedFood{};
+    std::array<Ant*, 3> _ants{};
+    std::array<Ladybug*, 3> _ladybugs{};
+    TowerDefenseManager* _towerDefenseManager = nullptr;
+
+private:
+    SceneGame() = default;
+    // The departures: the start screen, or a new game through the loading screen.
+    void goHome();
+    void goRestart();
+    void requestInterstitial();
+    // Hides the basket and enters the next stage 0.2 s later, cancelling a change still pending.
+    void scheduleNextStage();
+    bool noSlotHoldsPlace(int place) const;
+    bool allPlacesReleased() const;
+};
