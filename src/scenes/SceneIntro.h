@@ -1,0 +1,25 @@
+// The logo splash, first scene of every launch: loads the two sprite sheets every later scene
+// draws from, shows the maker's logo on white for 2.5 s and then opens the start screen.
+// Owns its three logo sprites (as children). Ignores touches.
+#pragma once
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+class SceneIntro : public eng::LayerColor {
+public:
+    static eng::Scene* createScene();
+    static SceneIntro* create();
+    bool init() override;
+    void update(float dt) override;
+
+    eng::Size _visibleSize;
+    eng::Sprite* _logoImage = nullptr;
+    eng::Sprite* _logoText = nullptr;
+    eng::Sprite* _copyLine = nullptr;
+    float _timeLeft = 2.5f;
+
+private:
+    SceneIntro() = default;
+};

@@ -1,0 +1,49 @@
+// The title screen: draws the weather of the next game, sways the game's sign over a basket into
+// which food keeps falling, pulses the play button, and offers the cross-promotion button behind
+// the parental gate. Shows the consent box until it has been acknowledged, and routes every
+// touch to whichever of the gate and the box is open.
+// Owns its pictures, the gate and the box as children; the food lists only point at children.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+class ButtonRound;
+class CookieEUBox;
+class Food;
+class Ladybug;
+class VQNewAppInfo;
+class VQParentGate;
+
+class SceneStart : public eng::LayerColor {
+public:
+    static eng::Scene* createScene();
+    static SceneStart* create();
+    bool init() override;
+    void update(float dt) override;
+    bool onTouchBegan(eng::Point p);
+
+    eng::Size _visibleSize;
+    eng::Sprite* _logoBasket = nullptr;
+    eng::Sprite* _logoHandle0 = nullptr;
+    eng::Sprite* _logoHandle1 = nullptr;
+    eng::Sprite* _logoSign = nullptr;
+    ButtonRound* _playButton = nullptr;
+    std::vector<Food*> _waitingFood;
+    std::vector<Food*> _fallingFood;
+    Ladybug* _ladybugLeft = nullptr;
+    Ladybug* _ladybugRight = nullptr;
+    eng::Layer* _logoLayer = nullptr;
+    VQNewAppInfo* _newAppInfo = nullptr;
+    VQParentGate* _parentGate = nullptr;
+    CookieEUBox* _cookieBox = nullptr;
+    bool _swayReady = true;
+    bool _bobReady = true;
+
+private:
+    SceneStart() = default;
+    float parkedX() const;
+};
