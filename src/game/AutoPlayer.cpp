@@ -1,0 +1,209 @@
+#include "game/AutoPlayer.h"
+
+#include "bugs/Ant.h"
+#include "bugs/Ladybug.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "game/SceneGame.h"
+#include "gameover/GameOverBox.h"
+#include "grownups/CookieEUBox.h"
+#include "grownups/VQParentGate.h"
+#include "scenes/SceneStart.h"
+#include "table/Basket.h"
+#include "table/Cup.h"
+#include "table/FoodPlate.h"
+#include "table/Plate.h"
+#include "table/TableCloth.h"
+#include "table/Thermos.h"
+#include "ui/VQButton.h"
+
+namespace {
+
+// Where a node's origin is on the screen.
+eng::Point onScreen(const eng::Node* node) {
+    const eng::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+// The middle of a node's box on the screen.
+eng::Point middleOnScreen(const eng::Node* node) {
+    const eng::Rect box = node->getBoundingBox();
+    const eng::Point middle{box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f};
+    const eng::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(middle) : middle;
+}
+
+template <class T>
+T* runningLayer() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (eng::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
+    return nullptr;
+}
+
+} // namespace
+
+AutoPlayer* AutoPlayer::create(int games) {
+    auto* player = new AutoPlayer(games);
+    if (player->init()) {
+        player->autorelease();
+        player->scheduleUpdate();
+        return player;
+    }
+    delete player;
+    return nullptr;
+}
+
+void AutoPlayer::tap(eng::Point at) {
+    _steps.push_back({eng::TouchPhase::Began, at});
+    _steps.push_back({eng::TouchPhase::Ended, at});
+}
+
+void AutoPlayer::drag(eng::Point from, eng::Point to, int moves) {
+    _steps.push_back({eng::TouchPhase::Began, from});
+    for (int i = 1; i <= moves; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(moves);
+        _steps.push_back({eng::TouchPhase::Moved, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
+    }
+    // A few moves on the spot: pouring happens while the finger moves over a cup.
+    for (int i = 0; i < 3; ++i) _steps.push_back({eng::TouchPhase::Moved, to});
+    _steps.push_back({eng::TouchPhase::Ended, to});
+}
+
+void AutoPlayer::wait(int frames) { _waitFrames = frames; }
+
+void AutoPlayer::update(float) {
+    if (!_steps.empty()) {
+        const Step step = _steps.front();
+        _steps.pop_front();
+        eng::EventDispatcher::getInstance()->dispatchTouches(step.phase, {{0, step.at}});
+        if (_steps.empty()) wait(eng::random<int>(6, 18));
+        return;
+    }
+    if (_waitFrames > 0) {
+        --_waitFrames;
+        return;
+    }
+    if (SceneStart* start = runningLayer<SceneStart>()) {
+        playStart(start);
+    } else if (SceneGame* game = runningLayer<SceneGame>()) {
+        playGame(game);
+    }
+}
+
+void AutoPlayer::playStart(SceneStart* start) {
+    _lastStage = -1;
+    if (start->_cookieBox && start->_cookieBox->isOpened()) {
+        tap(middleOnScreen(start->_cookieBox->_okButton->_face));
+    } else if (start->_parentGate && start->_parentGate->isOpened()) {
+        tap(middleOnScreen(start->_parentGate->_closeButton->_face));
+    } else if (_gamesFinished >= _games) {
+        eng::log("autoplay: %d games played", _gamesFinished);
+        eng::requestQuit();
+    } else if (start->_playButton) {
+        tap(onScreen(start->_playButton));
+        wait(60);
+    }
+}
+
+void AutoPlayer::playGame(SceneGame* game) {
+    const int stage = game->getGameStage();
+    if (stage != _lastStage) {
+        // Let the basket slide in (or the lid come off) before touching.
+        _lastStage = stage;
+        wait(30);
+        return;
+    }
+    if (stage <= GAME_STAGE_THERMOS) {
+        playTable(game);
+    } else if (stage == GAME_STAGE_PLAY) {
+        playMeal(game);
+    } else if (++_gameOverFrames > 180) {
+        // Three seconds to see the result, then another game or home for the last one.
+        _gameOverFrames = 0;
+        ++_gamesFinished;
+        eng::log("autoplay: game %d over", _gamesFinished);
+        GameOverBox* box = game->_gameOverBox;
+        tap(onScreen(_gamesFinished >= _games ? box->_buttonHome : box->_buttonRestart));
+        wait(60);
+    }
+}
+
+void AutoPlayer::playTable(SceneGame* game) {
+    Basket* basket = game->_basket;
+    const int stage = game->getGameStage();
+    std::vector<int> places;
+    for (int p = 0; p < 3; ++p) {
+        const auto place = BASKET_PLACES(p);
+        if (stage == GAME_STAGE_PLATES && !basket->canGrabPlateForPlace(place)) continue;
+        if (stage == GAME_STAGE_CUPS && !basket->canGrabCupForPlace(place)) continue;
+        places.push_back(p);
+    }
+    if (places.empty()) return;
+    const int p = places[static_cast<size_t>(eng::random<int>(0, static_cast<int>(places.size()) - 1))];
+    const eng::Point from = middleOnScreen(basket->_placeAreas[static_cast<size_t>(p)]);
+
+    eng::Point to;
+    switch (stage) {
+        case GAME_STAGE_TABLECLOTH:
+            to = middleOnScreen(game->_tableCloth->_clothPlace);
+            break;
+        case GAME_STAGE_PLATES:
+            for (Plate* plate : game->_plates)
+                if (!plate->isPlateOn()) to = onScreen(plate);
+            break;
+        case GAME_STAGE_CUPS:
+            for (Cup* cup : game->_cups)
+                if (!cup->isCupOn()) to = onScreen(cup);
+            break;
+        case GAME_STAGE_FOOD_PLATE:
+            to = onScreen(game->_foodPlate);
+            break;
+        default:
+            to = onScreen(game->_thermos);
+            break;
+    }
+    drag(from, to, 20);
+}
+
+void AutoPlayer::playMeal(SceneGame* game) {
+    // Chase about half of the insects on their way in; the others get their share.
+    for (int z = 0; z < 3; ++z) {
+        for (TowerDefenseAttacker* insect :
+             {static_cast<TowerDefenseAttacker*>(game->_ants[static_cast<size_t>(z)]),
+              static_cast<TowerDefenseAttacker*>(game->_ladybugs[static_cast<size_t>(z)])}) {
+            if (insect->getTDAStatus() != TDA_ATTACKING || insect->isCarringLoot()) continue;
+            const eng::Point at = onScreen(insect);
+            const eng::Size screen = game->_visibleSize;
+            if (at.x < 10 || at.y < 10 || at.x > screen.width - 10 || at.y > screen.height - 10) continue;
+            if (eng::random<int>(0, 1) == 0) {
+                tap(at);
+                return;
+            }
+        }
+    }
+    for (Cup* cup : game->_cups) {
+        if (cup->isFilled()) return tap(onScreen(cup));
+    }
+    for (Plate* plate : game->_plates) {
+        if (!plate->isEmpty()) return tap(onScreen(plate));
+    }
+    FoodPlate* serving = game->_foodPlate;
+    if (serving->isLidOn()) return tap(middleOnScreen(serving->_lid));
+    if (serving->isThereSomethingToEat()) {
+        for (Plate* plate : game->_plates) {
+            if (plate->isEmpty()) return drag(onScreen(serving), onScreen(plate), 20);
+        }
+    }
+    if (game->_thermos->isFilled()) {
+        for (Cup* cup : game->_cups) {
+            if (!cup->isFilled()) return drag(onScreen(game->_thermos), onScreen(cup), 20);
+        }
+    }
+    wait(10);
+}

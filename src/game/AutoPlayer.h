@@ -1,0 +1,46 @@
+// The built-in player of --autoplay N: plays N whole games as a child would, with touches
+// through the engine's touch dispatch (lays the table with random choices, feeds the guests,
+// pours, chases some insects, presses restart), then asks the run to end. One finger, one
+// touch step per frame, a short pause between gestures; its choices come from the seeded
+// engine generator, so a run repeats exactly.
+// Owns its queue of touch steps. Does not own or change any game object except through touches.
+#pragma once
+
+#include <deque>
+
+#include "engine/base/Geometry.h"
+#include "engine/core/Touch.h"
+#include "engine/scene/Node.h"
+
+class SceneGame;
+class SceneStart;
+
+class AutoPlayer : public eng::Node {
+public:
+    static AutoPlayer* create(int games);
+    void update(float dt) override;
+
+    int gamesFinished() const { return _gamesFinished; }
+
+private:
+    struct Step {
+        eng::TouchPhase phase;
+        eng::Point at;
+    };
+    explicit AutoPlayer(int games) : _games(games) {}
+
+    void tap(eng::Point at);
+    void drag(eng::Point from, eng::Point to, int moves);
+    void wait(int frames);
+    void playStart(SceneStart* start);
+    void playGame(SceneGame* game);
+    void playTable(SceneGame* game);
+    void playMeal(SceneGame* game);
+
+    int _games;
+    int _gamesFinished = 0;
+    int _waitFrames = 0;
+    int _gameOverFrames = 0;
+    int _lastStage = -1;
+    std::deque<Step> _steps;
+};
