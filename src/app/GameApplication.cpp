@@ -1,6 +1,15 @@
 #include "app/GameApplication.h"
 
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/Ads.h"
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/View.h"
+#include "game/AutoPlayer.h"
+#include "grownups/VQAdsHome.h"
+#include "scenes/SceneIntro.h"
 
 bool GameApplication::_EU_COOKIE = false;
 int32_t GameApplication::adCount = 0;
@@ -10,3 +19,58 @@ void GameApplication::euCookieSeen() {
     // A failed write is reported by the store and the flag still holds for this run.
     eng::SettingsStore::getInstance()->setBoolForKey(EU_COOKIE_KEY, true);
 }
+
+GameApplication::~GameApplication() {
+    if (_autoPlayer) _autoPlayer->release();
+}
+
+eng::SurfaceAttributes GameApplication::getSurfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }
+
+bool GameApplication::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->getOpenGLView()) director->setOpenGLView(eng::View::create("My Game"));
+    eng::View* view = director->getOpenGLView();
+    view->setDesignResolutionSize(320, 426, eng::ResolutionPolicy::FIXED_WIDTH);
+    const eng::Size frame = view->getFrameSize();
+
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.insert(paths.begin(), "Resources");
+    files->setSearchPaths(paths);
+    paths.push_back("audio");
+    if (frame.width > 768) {
+        paths.push_back("Scale4");
+        eng::log("LARGE");
+        director->setContentScaleFactor(4.0f);
+    } else if (frame.width > 320) {
+        paths.push_back("Scale2");
+        eng::log("MEDIUM");
+        director->setContentScaleFactor(2.0f);
+    } else {
+        paths.push_back("Scale1");
+        eng::log("SMALL");
+        director->setContentScaleFactor(1.0f);
+    }
+    files->setSearchResolutionsOrder(paths);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+
+    _EU_COOKIE = eng::SettingsStore::getInstance()->getBoolForKey(EU_COOKIE_KEY, false);
+    VQAdsHome::downloadAd();
+    eng::Scene* intro = SceneIntro::createScene();
+    if (!intro) return false;
+    director->runWithScene(intro);
+    eng::ads::adMobStart();
+    eng::ads::adMobCache("inter");
+    eng::ads::chartboostStart();
+
+    if (const int games = eng::runOptions().autoplayGames; games > 0 && !_autoPlayer) {
+        _autoPlayer = AutoPlayer::create(games);
+        if (_autoPlayer) _autoPlayer->retain();
+    }
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
+
+void GameApplication::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }

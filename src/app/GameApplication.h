@@ -1,14 +1,26 @@
-// The one application object of the process. Keeps the two values the whole run shares: whether
-// the user has closed the box about device identifiers (persisted) and how many games reached
-// the result box since launch (not persisted). The launch sequence and the background and
-// foreground calls of eng::Application are not here yet, so the class cannot be instantiated.
+// The one application object of the process. At launch it sets up the screen (design resolution,
+// the art's scale folder), reads the consent flag, starts the cross-promotion download, runs the
+// logo splash and starts the ad services; in the background the frame loop stops. Keeps the two
+// values the whole run shares: whether the user has closed the box about device identifiers
+// (persisted) and how many games reached the result box since launch (not persisted).
+// Owns the built-in player of --autoplay when there is one.
 #pragma once
 #include <cstdint>
 
 #include "engine/platform/Application.h"
 
+class AutoPlayer;
+
 class GameApplication : public eng::Application {
 public:
+    GameApplication() = default;
+    ~GameApplication() override;
+
+    eng::SurfaceAttributes getSurfaceAttributes() const override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
     // The settings key of the consent flag; absent reads as false.
     static constexpr const char* EU_COOKIE_KEY = "Skerrow_EUCOOKIE";
 
@@ -19,4 +31,7 @@ public:
 
     // Records that the box was closed: the flag and its setting become true.
     static void euCookieSeen();
+
+private:
+    AutoPlayer* _autoPlayer = nullptr;
 };
