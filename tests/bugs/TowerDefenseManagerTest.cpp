@@ -341,4 +341,75 @@ TEST_F(TowerDefenseManagerTest, StopSendsEveryInsectAwayLootAndAll) {
     }
 }
 
+
+TEST_F(TowerDefenseManagerTest, AFullTableIsRaidedSeatBySeatAndATapSavesTheMeal) {
+    for (int z = 0; z < 3; ++z) {
+        putFood(z);
+        fillCup(z);
+    }
+    manager->start();
+    // Every insect that comes in is seen on the table; every seat loses something.
+    bool seenOnTable[3] = {}, carried[3] = {};
+    int friends = 0;
+    for (int frame = 0; frame < 30 * kFps; ++frame) {
+        runFrames(1);
+        for (int z = 0; z < 3; ++z) {
+            for (TowerDefenseAttacker* insect : {static_cast<TowerDefenseAttacker*>(ants[z]),
+                                                 static_cast<TowerDefenseAttacker*>(ladybugs[z])}) {
+                if (insect->getTDAStatus() == TDA_ATTACKING && onScreen(insect, W, H)) seenOnTable[z] = true;
+                if (insect->isCarringLoot()) carried[z] = true;
+            }
+        }
+        ASSERT_GE(manager->getScoreFriends(), friends) << "the score only rises";
+        friends = manager->getScoreFriends();
+    }
+    for (int z = 0; z < 3; ++z) {
+        EXPECT_TRUE(seenOnTable[z]) << "seat " << z;
+        EXPECT_TRUE(carried[z]) << "seat " << z;
+    }
+    EXPECT_GE(friends, 6) << "one raid every 7 to 12 s at each of three seats";
+
+    // Seats 1 and 2 are eaten up and their insects go home; the child then taps seat 0's next
+    // insect on its way in: it turns home with nothing.
+    for (int z = 1; z < 3; ++z) {
+        while (!plates[z]->isEmpty()) {
+            eng::RefPtr<Food> eaten(plates[z]->bite());
+        }
+        while (cups[z]->isFilled()) {
+            eng::RefPtr<DrinkDrop> drunk(cups[z]->drink());
+        }
+    }
+    ASSERT_GT(framesUntil([&] {
+                  for (int z = 1; z < 3; ++z) {
+                      if (ants[z]->getTDAStatus() != TDA_IDLE || ladybugs[z]->getTDAStatus() != TDA_IDLE) return false;
+                  }
+                  return true;
+              }, 5 * kFps),
+              0);
+    if (plates[0]->isEmpty() && !cups[0]->isFilled()) putFood(0);
+    ASSERT_GT(framesUntil([&] { return ants[0]->getTDAStatus() == TDA_ATTACKING ||
+                                       ladybugs[0]->getTDAStatus() == TDA_ATTACKING; },
+                          13 * kFps),
+              0);
+    runFrames(2 * kFps);
+    const int before = manager->getScoreFriends();
+    const int bites = bitesLeft(plates[0]);
+    const bool cupFilled = cups[0]->isFilled();
+    TowerDefenseAttacker* tapped = nullptr;
+    if (ants[0]->getTDAStatus() == TDA_ATTACKING) {
+        tapped = ants[0];
+        manager->runAwayAnt(ants[0], ZONE_0);
+    } else {
+        tapped = ladybugs[0];
+        manager->runAwayLadybug(ladybugs[0], ZONE_0);
+    }
+    EXPECT_EQ(tapped->getTDAStatus(), TDA_RUNNING_AWAY);
+    ASSERT_GT(framesUntil([&] { return tapped->getTDAStatus() == TDA_IDLE; }, 5 * kFps), 0);
+    EXPECT_FALSE(tapped->isCarringLoot());
+    EXPECT_FLOAT_EQ(std::floor(tapped->getPositionX()), -150);
+    EXPECT_EQ(bitesLeft(plates[0]), bites);
+    EXPECT_EQ(cups[0]->isFilled(), cupFilled);
+    EXPECT_EQ(manager->getScoreFriends(), before) << "a tap scores nothing for the insects";
+}
+
 } // namespace
