@@ -1,0 +1,51 @@
+// The ground under the table of the game scene: a full-window colour of the current weather,
+// a random stack of ground strips and four decorations scattered near the corners, which wiggle
+// when tapped. Owns its strips and decorations; the game scene does the hit tests and calls
+// randomAnimation. One per scene, reached through getInstance(); destruction forgets it.
+// _WEATHER, the look shared by the start screen, loading screen, ground and sky, outlives scenes.
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "ui/VQColorManager.h"
+
+class Background : public eng::LayerColor {
+public:
+    static constexpr int ADDONS = 4;
+
+    // 0 grass, 1 snow, 2 sand; any other value looks like grass.
+    static int32_t _WEATHER;
+
+    // The scene's ground, built on first use (autoreleased: the scene keeps it as a child).
+    static Background* getInstance();
+    ~Background() override;
+    bool init() override;
+
+    // The C library's 48-bit generator's next value modulo n; 0 without drawing when n < 1.
+    static int myrandom(int n);
+
+    // A short random move, pulse or spin of a decoration; nothing while it is still animating.
+    static void randomAnimation(eng::Sprite* sprite);
+
+    // The weather's look name ("grass", "snow", "sand") and ground colour, and the weather
+    // whose tree shade the sky draws; all of them fall back to grass outside 0..2.
+    static std::string lookName(int32_t weather);
+    static VQColor groundColor(int32_t weather);
+    static int32_t lookIndex(int32_t weather);
+
+private:
+    Background() = default;
+    bool addStrips(const std::string& look);
+
+    eng::Size _visibleSize;
+
+public:
+    // Open to the game scene, which hit-tests touches against them in the ground's space.
+    std::array<eng::Sprite*, ADDONS> _addons{};
+
+private:
+    static Background* _instance;
+};
