@@ -40,9 +40,14 @@ Options& currentOptions() {
     return options;
 }
 
+bool g_quitRequested = false;
+
 } // namespace
 
 const Options& runOptions() { return currentOptions(); }
+
+void requestQuit() { g_quitRequested = true; }
+bool isQuitRequested() { return g_quitRequested; }
 
 RuntimeHooks& runtimeHooks() {
     static RuntimeHooks hooks;
@@ -58,6 +63,7 @@ int runApplication(Application& app, int argc, char** argv) {
 
 int runApplication(Application& app, const Options& options) {
     currentOptions() = options;
+    g_quitRequested = false;
     setTraceEnabled(options.trace);
     if (options.seed) {
         seedRandom(*options.seed);
@@ -84,6 +90,7 @@ void shutdownEngine() {
     TextureCache::getInstance()->removeAllTextures();
     AutoreleasePool::current().drain();
     HttpClient::setInstance(nullptr);
+    g_quitRequested = false;
 }
 
 } // namespace eng

@@ -34,7 +34,13 @@ int runApplication(Application& app, const Options& options);
 // settings that the command line can override, such as --ad-server.
 const Options& runOptions();
 
-// Ends the scene, empties every engine cache and drops the HTTP client with its worker. Runtimes call it before their drawing
+// Asks the run to end after the frame in progress (a built-in player that has played its
+// games); every runtime and the script runner look at it between frames.
+void requestQuit();
+bool isQuitRequested();
+
+// Ends the scene, empties every engine cache, drops the HTTP client with its worker and
+// forgets a quit request. Runtimes call it before their drawing
 // context goes, so textures can free their GPU handles.
 void shutdownEngine();
 

@@ -37,12 +37,15 @@ VQSoundManager* VQSoundManager::getInstance() {
     return _instance;
 }
 
-VQSoundManager::VQSoundManager() : _audioEngine(nullptr), _musicOff(false), _soundOff(false) {}
+// The engine installed now: the runtime may install the device engine after the manager exists,
+// and tests swap engines, so no pointer to one is kept.
+eng::AudioEngine* VQSoundManager::audio() { return eng::AudioEngine::getInstance(); }
+
+VQSoundManager::VQSoundManager() : _musicOff(false), _soundOff(false) {}
 
 bool VQSoundManager::init() {
     _musicOff = false;
     _soundOff = false;
-    _audioEngine = eng::AudioEngine::getInstance();
     eng::SettingsStore* settings = eng::SettingsStore::getInstance();
     _musicOff = settings->getBoolForKey(kMusicOffKey, false);
     _soundOff = settings->getBoolForKey(kSoundOffKey, false);
@@ -80,20 +83,20 @@ std::string VQSoundManager::fileForSoundFX(VQSOUNDFX fx) {
 void VQSoundManager::playSoundFX(VQSOUNDFX fx) {
     const std::string file = fileForSoundFX(fx);
     if (file.empty()) return;
-    _audioEngine->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    audio()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
 void VQSoundManager::playBackgroundMusic(VQMUSIC, bool loop) {
-    _audioEngine->preloadBackgroundMusic(kThemeFile);
-    _audioEngine->playBackgroundMusic(kThemeFile, loop);
+    audio()->preloadBackgroundMusic(kThemeFile);
+    audio()->playBackgroundMusic(kThemeFile, loop);
 }
 
 void VQSoundManager::setMusicVolume(float volume) {
-    _audioEngine->setBackgroundMusicVolume(_musicOff ? 0.0f : volume);
+    audio()->setBackgroundMusicVolume(_musicOff ? 0.0f : volume);
 }
 
 void VQSoundManager::setSoundFXVolume(float volume) {
-    _audioEngine->setEffectsVolume(_soundOff ? 0.0f : volume);
+    audio()->setEffectsVolume(_soundOff ? 0.0f : volume);
 }
 
 bool VQSoundManager::isMusicOff() {
@@ -106,13 +109,13 @@ bool VQSoundManager::isSoundOff() {
 
 void VQSoundManager::setMusicOff(bool off) {
     _musicOff = off;
-    _audioEngine->setBackgroundMusicVolume(off ? 0.0f : 0.5f);
+    audio()->setBackgroundMusicVolume(off ? 0.0f : 0.5f);
     saveDefaults();
 }
 
 void VQSoundManager::setSoundOff(bool off) {
     _soundOff = off;
-    _audioEngine->setEffectsVolume(off ? 0.0f : 1.0f);
+    audio()->setEffectsVolume(off ? 0.0f : 1.0f);
     saveDefaults();
 }
 
@@ -123,5 +126,5 @@ void VQSoundManager::saveDefaults() {
 }
 
 void VQSoundManager::preloadFiles() {
-    for (const char* file : kEffectFiles) _audioEngine->preloadEffect(file);
+    for (const char* file : kEffectFiles) audio()->preloadEffect(file);
 }

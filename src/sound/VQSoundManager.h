@@ -1,8 +1,8 @@
 // The one way the game makes sound: names every effect by a VQSOUNDFX value, draws a random
 // variant for the eating and drinking sounds, plays the theme, preloads every effect once, and
 // applies the two stored switches (music off, sound off) by holding the engine's volumes at 0.
-// Owns: the two switches. Does not own the audio engine (the engine's shared one, taken when
-// the manager is built) nor the settings store.
+// Owns: the two switches. Does not own the audio engine (whichever shared one is installed at
+// each call) nor the settings store.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +63,8 @@ private:
     // The file that `fx` plays now ("" for a value without a sound).
     static std::string fileForSoundFX(VQSOUNDFX fx);
 
-    eng::AudioEngine* _audioEngine;
+    static eng::AudioEngine* audio();
+
     bool _musicOff;
     bool _soundOff;
 

@@ -14,3 +14,8 @@ const bool kEnvironmentSet = [] {
 }();
 
 } // namespace
+
+// The sanitizer's record of dynamic TLS blocks goes stale once the GL driver's libraries are
+// loaded, and the leak checker then crashes reading it at exit, depending on memory layout.
+// Dynamic TLS is left unscanned; ASAN_OPTIONS in the environment still overrides this.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

@@ -39,7 +39,7 @@ int runHeadless(Application& app, const Options& options) {
             }
         }
     } else {
-        for (;;) director->mainLoop(ScriptRunner::kFrameSeconds);
+        while (!isQuitRequested()) director->mainLoop(ScriptRunner::kFrameSeconds);
     }
     shutdownEngine();
     return status;

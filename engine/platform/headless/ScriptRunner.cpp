@@ -10,6 +10,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PendingWork.h"
+#include "engine/platform/Runtime.h"
 #include "engine/platform/headless/SceneDump.h"
 
 namespace eng {
@@ -83,13 +84,13 @@ int ScriptRunner::run(std::istream& in, const std::string& name) {
             log("%s line %d: %s", name.c_str(), number, error.c_str());
             return 2;
         }
-        if (quit) break;
+        if (quit || isQuitRequested()) break;
     }
     return 0;
 }
 
 void ScriptRunner::runFrames(long count) {
-    for (long i = 0; i < count; ++i) Director::getInstance()->mainLoop(kFrameSeconds);
+    for (long i = 0; i < count && !isQuitRequested(); ++i) Director::getInstance()->mainLoop(kFrameSeconds);
 }
 
 std::string ScriptRunner::runCommand(const std::vector<std::string>& words, bool& quit) {

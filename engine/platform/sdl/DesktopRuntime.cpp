@@ -119,7 +119,7 @@ int runWindowed(Application& app, const Options& options) {
                     surface.view->updateFrameSize();
                 running = pump.handle(event);
             }
-            if (!running) break;
+            if (!running || isQuitRequested()) break;
             pump.setGeometry(surface.view->windowSize(), director->getVisibleSize());
             const Clock::time_point now = Clock::now();
             if (!director->isAnimating()) {

@@ -15,6 +15,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PendingWork.h"
+#include "engine/platform/Runtime.h"
 #include "engine/platform/headless/ScriptRunner.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -126,6 +127,14 @@ TEST_F(ScriptRunnerTest, SecondsRunWholeFramesAndBackgroundStopsTheLoop) {
 TEST_F(ScriptRunnerTest, QuitEndsTheScriptEarly) {
     EXPECT_EQ(run("frames 1\nquit\nframes 50\n"), 0);
     EXPECT_EQ(frames(), 1u);
+}
+
+TEST_F(ScriptRunnerTest, AQuitTheGameAsksForEndsTheScriptAfterThatFrame) {
+    Node* sprite = Director::getInstance()->getRunningScene()->getChildren()[0]->getChildByTag(7);
+    sprite->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([] { requestQuit(); })));
+    EXPECT_EQ(run("frames 100\nframes 100\n"), 0);
+    EXPECT_GE(frames(), 6u);
+    EXPECT_LE(frames(), 7u);
 }
 
 TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithItsNumberAndStatusTwo) {
