@@ -1,0 +1,49 @@
+// The notice for users in the European Union about the device identifiers the app uses: a
+// full-screen ink box with a title, the body text, an "OK" and a "SEE MORE" button. It only
+// draws, animates and answers isOpened(). Owns its labels and buttons. Does not listen to
+// touches, open the privacy page or record the consent: the start screen does all three.
+// One per start screen, reached through getInstance(); destruction forgets it.
+#pragma once
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "ui/ButtonBase.h"
+
+class CookieEUBox : public eng::LayerColor {
+public:
+    static constexpr const char* TITLE = "Information for users residing\n in the European Union";
+    static constexpr const char* BODY =
+        "We use device identifiers to personalise content\n and ads, to provide social media features and to\n "
+        "analyse our traffic. We also share such identifiers\n and other information from your device with our\n "
+        "social media, advertising and analytics partners.";
+
+    // The screen's box, built on first use (autoreleased: the start screen keeps it as a child).
+    static CookieEUBox* getInstance();
+    ~CookieEUBox() override;
+    bool init() override;
+
+    void show();
+    void hide();
+    // True from the end of show()'s animation to the end of hide()'s.
+    bool isOpened() const { return _opened; }
+
+private:
+    CookieEUBox() = default;
+
+public:
+    // Open to the start screen (it hit-tests the buttons) and to tests.
+    eng::Label* _textLabel = nullptr;
+    eng::Label* _titleLabel = nullptr;
+
+private:
+    eng::Size _visibleSize;
+    bool _opened = false;
+
+public:
+    eng::Layer* _contentLayer = nullptr;
+    ButtonBase* _okButton = nullptr;
+    ButtonBase* _seeMoreButton = nullptr;
+
+private:
+    static CookieEUBox* _instance;
+};

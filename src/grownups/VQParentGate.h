@@ -1,0 +1,68 @@
+// The grown-ups' gate in front of every link that leaves the app: a dimmed full-screen box with
+// a sum and six numbered answers; only the right answer performs what it was shown for.
+// Owns its panel, badge, question label and buttons. Does not listen to touches: the start
+// screen hit-tests the buttons and calls checkAnswer() or hide() after their press animation.
+// One per start screen, reached through getInstance(); destruction forgets it.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "ui/ButtonBase.h"
+
+// What a right answer opens; any other value opens nothing.
+enum VQPG_ALLOW : int32_t {
+    PG_ALLOW_NONE = 0,
+    PG_ALLOW_MORE_APPS = 1,
+};
+
+class VQParentGate : public eng::LayerColor {
+public:
+    static constexpr int ANSWERS = 6;
+
+    // The screen's gate, built on first use (autoreleased: the start screen keeps it as a child).
+    static VQParentGate* getInstance();
+    ~VQParentGate() override;
+    bool init() override;
+
+    // Asks a new question and opens the gate for `kind`.
+    void show(VQPG_ALLOW kind);
+    void generateQuestion();
+    // i is the number (1..6) of the answer button that was pressed.
+    void checkAnswer(short i);
+    void allow();
+    void hide();
+    bool isOpened() const { return _opened; }
+
+    short getRightSum() const { return _rightSum; }
+    short getRightIndex() const { return _rightIndex; }
+    VQPG_ALLOW getAllowKind() const { return _allowKind; }
+
+private:
+    VQParentGate() = default;
+
+    eng::Size _visibleSize;
+    eng::Scale9Sprite* _panel = nullptr;
+    eng::Label* _questionLabel = nullptr;
+    eng::Sprite* _badge = nullptr;
+    short _rightSum = 10000;
+    short _rightIndex = 0;
+    VQPG_ALLOW _allowKind = PG_ALLOW_NONE;
+    bool _opened = false;
+    // One answer per question: the first pressed button decides, so pressing every button
+    // in a row cannot get past the gate.
+    bool _awaitingAnswer = false;
+
+public:
+    // Open to the start screen, which hit-tests the buttons' faces.
+    eng::Layer* _contentLayer = nullptr;
+    // Button i + 1 is _answerButtons[i].
+    std::array<ButtonBase*, ANSWERS> _answerButtons{};
+    ButtonBase* _closeButton = nullptr;
+
+private:
+    static VQParentGate* _instance;
+};
