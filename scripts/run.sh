@@ -16,4 +16,4 @@ BUILD_DIR=$(cd "$BUILD" && pwd)
 echo "No display: running the headless demo; screenshots go to $BUILD/screenshots/"
 # The demo's files are written relative to the screenshots folder.
 cd "$BUILD_DIR/screenshots"
-exec "$BUILD_DIR/picnic" --headless --seed 7 --script "$ROOT/scripts/demo.script" "$@"
+exec "$BUILD_DIR/picnic" --headless --seed 7 --autoplay 1 --script "$ROOT/scripts/demo.script" "$@"
