@@ -168,7 +168,7 @@ TEST_F(GameOverBoxTest, ClosedItIsAClearLayerOverAHiddenCardLaidOutAroundTheCent
     }
     EXPECT_EQ(p.peeps->getString(), "0");
     EXPECT_EQ(p.friends->getString(), "0");
-    EXPECT_EQ(p.peeps->getFont()->file.find("pj.fnt") != std::string::npos, true);
+    EXPECT_NE(p.peeps->getFont()->file.find("pj.fnt"), std::string::npos);
     // The insects face down the screen.
     for (eng::Node* insect : {static_cast<eng::Node*>(p.ants[0]), static_cast<eng::Node*>(p.ants[1]),
                               static_cast<eng::Node*>(p.ladybugs[0]), static_cast<eng::Node*>(p.ladybugs[1])}) {
