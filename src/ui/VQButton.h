@@ -11,7 +11,6 @@ public:
     bool canTap() const { return _enabled && _ready; }
     void enable() { _enabled = true; }
     void disable() { _enabled = false; }
-    bool isEnabled() const { return _enabled; }
     // The press animation and click sound; the base has none.
     virtual void tap() {}
 

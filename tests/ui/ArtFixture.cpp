@@ -1,6 +1,7 @@
 #include "ui/ArtFixture.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
@@ -9,11 +10,12 @@ namespace uitest {
 
 void ArtTest::SetUp() {
     TableTest::SetUp();
-    static const bool searchPathAdded = [] {
-        eng::FileUtils::getInstance()->addSearchPath(PICNIC_RESOURCES_DIR "/Scale1");
-        return true;
-    }();
-    (void)searchPathAdded;
+    // Other suites in the same process may have reset the search paths.
+    auto* files = eng::FileUtils::getInstance();
+    const std::string art = PICNIC_RESOURCES_DIR "/Scale1";
+    if (std::find(files->getSearchPaths().begin(), files->getSearchPaths().end(), art) == files->getSearchPaths().end()) {
+        files->addSearchPath(art);
+    }
     auto* frames = eng::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("texture1.plist"));
     ASSERT_TRUE(frames->addSpriteFramesWithFile("texture2.plist"));

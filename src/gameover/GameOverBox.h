@@ -1,0 +1,69 @@
+// The result box of a game: dims the table, pops up a card with the Peeps' score on the left
+// and the Friends' on the right, counts both up one per frame, plays the win sound and makes
+// the winner dance (the guests' feet, or the ants and ladybugs) under a confetti shower; a tie
+// celebrates both. Holds the home and restart buttons, but the game scene hit-tests them and
+// leaves the game. One per game scene (getInstance); owns every picture, label, button,
+// insect and confetti it shows.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "bugs/Ant.h"
+#include "bugs/Ladybug.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "gameover/WinConfetti.h"
+#include "ui/ButtonRound.h"
+
+class GameOverBox : public eng::LayerColor {
+public:
+    // Made on first use; null when it cannot be built. Each scene's box clears this on its end.
+    static GameOverBox* getInstance();
+    ~GameOverBox() override;
+    bool init() override;
+
+    // Opens the box; counting starts 0.7 s later.
+    void show(int peeps, int friends);
+    void hide();
+    bool isOpened() const { return _opened; }
+
+    // Counts and, once both numbers are reached, celebrates the winner.
+    void update(float dt) override;
+    void peepsWin();
+    void friendsWin();
+
+private:
+    GameOverBox() = default;
+
+    eng::Size _visibleSize;
+    eng::Scale9Sprite* _panelInner = nullptr;
+    eng::Scale9Sprite* _panelOuter = nullptr;
+    std::array<eng::Sprite*, 2> _feet1{};
+    std::array<eng::Sprite*, 2> _feet1Shadows{};
+    std::array<eng::Sprite*, 2> _feet0{};
+    std::array<eng::Sprite*, 2> _feet0Shadows{};
+    std::array<Ant*, 2> _winAnts{};
+    std::array<Ladybug*, 2> _winLadybugs{};
+    eng::Label* _labelPeeps = nullptr;
+    eng::Label* _labelFriends = nullptr;
+    eng::Label* _labelColon = nullptr;
+    WinConfetti* _confettiPeeps = nullptr;
+    WinConfetti* _confettiFriends = nullptr;
+    int32_t _scorePeeps = 0;
+    int32_t _scoreFriends = 0;
+    int32_t _shownPeeps = 0;
+    int32_t _shownFriends = 0;
+    bool _opened = false;
+    eng::Layer* _content = nullptr;
+
+public:
+    // Open to the game scene, which hit-tests their pictures.
+    ButtonRound* _buttonHome = nullptr;
+    ButtonRound* _buttonRestart = nullptr;
+
+private:
+    static GameOverBox* _instance;
+};
