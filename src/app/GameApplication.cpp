@@ -21,7 +21,10 @@ void GameApplication::euCookieSeen() {
 }
 
 GameApplication::~GameApplication() {
-    if (_autoPlayer) _autoPlayer->release();
+    if (_autoPlayer) {
+        _autoPlayer->onExit();
+        _autoPlayer->release();
+    }
 }
 
 eng::SurfaceAttributes GameApplication::getSurfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }

@@ -19,7 +19,8 @@
 #include "table/Plate.h"
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
-#include "ui/VQButton.h"
+#include "ui/ButtonBase.h"
+#include "ui/ButtonRound.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ AutoPlayer* AutoPlayer::create(int games) {
     auto* player = new AutoPlayer(games);
     if (player->init()) {
         player->autorelease();
+        // It belongs to no scene and plays across all of them, so it runs on its own.
+        player->onEnter();
         player->scheduleUpdate();
         return player;
     }
@@ -116,6 +119,7 @@ void AutoPlayer::playGame(SceneGame* game) {
     if (stage != _lastStage) {
         // Let the basket slide in (or the lid come off) before touching.
         _lastStage = stage;
+        _chase.clear();
         wait(30);
         return;
     }
@@ -177,22 +181,23 @@ void AutoPlayer::playMeal(SceneGame* game) {
         for (TowerDefenseAttacker* insect :
              {static_cast<TowerDefenseAttacker*>(game->_ants[static_cast<size_t>(z)]),
               static_cast<TowerDefenseAttacker*>(game->_ladybugs[static_cast<size_t>(z)])}) {
-            if (insect->getTDAStatus() != TDA_ATTACKING || insect->isCarringLoot()) continue;
+            if (insect->getTDAStatus() != TDA_ATTACKING || insect->isCarringLoot()) {
+                _chase.erase(insect);
+                continue;
+            }
             const eng::Point at = onScreen(insect);
             const eng::Size screen = game->_visibleSize;
             if (at.x < 10 || at.y < 10 || at.x > screen.width - 10 || at.y > screen.height - 10) continue;
-            if (eng::random<int>(0, 1) == 0) {
-                tap(at);
-                return;
+            auto [decision, first] = _chase.try_emplace(insect, false);
+            if (first) decision->second = eng::random<int>(0, 1) == 0;
+            if (decision->second) {
+                _chase.erase(insect);
+                return tap(at);
             }
         }
     }
-    for (Cup* cup : game->_cups) {
-        if (cup->isFilled()) return tap(onScreen(cup));
-    }
-    for (Plate* plate : game->_plates) {
-        if (!plate->isEmpty()) return tap(onScreen(plate));
-    }
+    // Lay the table for the guests first, then let them eat and drink at a child's pace, so
+    // the insects find something on the way in.
     FoodPlate* serving = game->_foodPlate;
     if (serving->isLidOn()) return tap(middleOnScreen(serving->_lid));
     if (serving->isThereSomethingToEat()) {
@@ -205,5 +210,13 @@ void AutoPlayer::playMeal(SceneGame* game) {
             if (!cup->isFilled()) return drag(onScreen(game->_thermos), onScreen(cup), 20);
         }
     }
-    wait(10);
+    if (eng::random<int>(0, 2) == 0) {
+        for (Cup* cup : game->_cups) {
+            if (cup->isFilled()) return tap(onScreen(cup));
+        }
+        for (Plate* plate : game->_plates) {
+            if (!plate->isEmpty()) return tap(onScreen(plate));
+        }
+    }
+    wait(20);
 }

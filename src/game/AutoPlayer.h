@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Touch.h"
@@ -43,4 +44,6 @@ private:
     int _gameOverFrames = 0;
     int _lastStage = -1;
     std::deque<Step> _steps;
+    // Per insect on its way in: whether this approach is chased away (decided once per approach).
+    std::map<const eng::Node*, bool> _chase;
 };

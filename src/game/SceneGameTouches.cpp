@@ -18,7 +18,8 @@
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
 #include "table/ThermosIcon.h"
-#include "ui/VQButton.h"
+#include "ui/ButtonBase.h"
+#include "ui/ButtonRound.h"
 
 namespace {
 

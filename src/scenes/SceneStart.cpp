@@ -17,7 +17,8 @@
 #include "scenery/Background.h"
 #include "sound/VQSoundManager.h"
 #include "table/Food.h"
-#include "ui/VQButton.h"
+#include "ui/ButtonBase.h"
+#include "ui/ButtonRound.h"
 #include "ui/VQColorManager.h"
 
 namespace {

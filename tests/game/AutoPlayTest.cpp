@@ -21,7 +21,8 @@ TEST(AutoPlayTest, TwoWholeGamesFromTheSplashToTheResultBoxAndHome) {
     const fs::path dir = fs::temp_directory_path() / ("picnic_autoplay_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path log = dir / "log.txt";
-    const std::string command = std::string(PICNIC_BUILD_DIR "/picnic --headless --trace --seed 11 --autoplay 2 ") +
+    // No GL: the null renderer keeps the soak quick; the demo of scripts/run.sh draws.
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy " PICNIC_BUILD_DIR "/picnic --headless --trace --seed 11 --autoplay 2 ") +
                                 "--frame-size 320x480 --settings " + (dir / "settings.txt").string() +
                                 " --ad-server http://127.0.0.1:9 > " + log.string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
