@@ -243,7 +243,7 @@ TEST(PicnicExecutableTest, AHeadlessScriptRunEndsInADump) {
     EXPECT_EQ(scene["size"], nlohmann::json({320, 568}));
     EXPECT_EQ(scene["box"], nlohmann::json({0, 0, 320, 568}));
     ASSERT_FALSE(scene["children"].empty());
-    EXPECT_EQ(scene["children"][0]["type"], "LayerColor");
+    EXPECT_EQ(scene["children"][0]["type"], "SceneIntro");
     std::ifstream log(dir / "log.txt");
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("trace: scene Scene"), std::string::npos) << text;
