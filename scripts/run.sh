@@ -16,4 +16,8 @@ BUILD_DIR=$(cd "$BUILD" && pwd)
 echo "No display: running the headless demo; screenshots go to $BUILD/screenshots/"
 # The demo's files are written relative to the screenshots folder.
 cd "$BUILD_DIR/screenshots"
-exec "$BUILD_DIR/picnic" --headless --seed 7 --autoplay 1 --script "$ROOT/scripts/demo.script" "$@"
+# A settings file of its own: the player's answers never reach the real settings, and the
+# consent box shows as on a first launch.
+rm -f demo-settings.txt
+exec "$BUILD_DIR/picnic" --headless --seed 7 --autoplay 1 --settings demo-settings.txt \
+  --script "$ROOT/scripts/demo.script" "$@"

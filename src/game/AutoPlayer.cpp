@@ -92,6 +92,11 @@ void AutoPlayer::update(float) {
         --_waitFrames;
         return;
     }
+    // A new screen is looked at for a moment before it is touched.
+    if (const eng::Node* scene = eng::Director::getInstance()->getRunningScene(); scene != _lastScene) {
+        _lastScene = scene;
+        return wait(90);
+    }
     if (SceneStart* start = runningLayer<SceneStart>()) {
         playStart(start);
     } else if (SceneGame* game = runningLayer<SceneGame>()) {

@@ -43,6 +43,7 @@ private:
     int _waitFrames = 0;
     int _gameOverFrames = 0;
     int _lastStage = -1;
+    const eng::Node* _lastScene = nullptr;
     std::deque<Step> _steps;
     // Per insect on its way in: whether this approach is chased away (decided once per approach).
     std::map<const eng::Node*, bool> _chase;
