@@ -40,6 +40,18 @@ private:
     std::vector<Ref*> _draining;
 };
 
+// The last step of a factory: the built object handed to the current pool, or nullptr with the
+// half-built object destroyed.
+template <class T>
+T* autoreleaseIfBuilt(T* object, bool built) {
+    if (!built) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 // Holds one reference for as long as it lives (for owners outside the node tree).
 template <class T>
 class RefPtr {

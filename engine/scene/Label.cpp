@@ -29,12 +29,7 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text,
                                TextHAlignment alignment, int maxLineWidth) {
     auto* label = new Label();
-    if (!label->initWithBMFont(fntFile, text, alignment, maxLineWidth)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleaseIfBuilt(label, label->initWithBMFont(fntFile, text, alignment, maxLineWidth));
 }
 
 bool Label::initWithBMFont(const std::string& fntFile, const std::string& text,

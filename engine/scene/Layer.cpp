@@ -7,12 +7,7 @@ namespace eng {
 
 Layer* Layer::create() {
     auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleaseIfBuilt(layer, layer->init());
 }
 
 bool Layer::init() {
@@ -24,22 +19,12 @@ bool Layer::init() {
 
 LayerColor* LayerColor::create(const Rgba& color) {
     auto* layer = new LayerColor();
-    if (!layer->initWithColor(color)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleaseIfBuilt(layer, layer->initWithColor(color));
 }
 
 LayerColor* LayerColor::create(const Rgba& color, float width, float height) {
     auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleaseIfBuilt(layer, layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::initWithColor(const Rgba& color) {

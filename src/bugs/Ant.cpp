@@ -21,12 +21,7 @@ constexpr LegPlacement kLegs[Ant::LEGS] = {
 
 Ant* Ant::create() {
     auto* ant = new Ant();
-    if (ant->init()) {
-        ant->autorelease();
-        return ant;
-    }
-    delete ant;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(ant, ant->init());
 }
 
 bool Ant::init() {

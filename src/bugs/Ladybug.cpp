@@ -19,12 +19,7 @@ void flap(eng::Sprite* wing, float angle) {
 
 Ladybug* Ladybug::create() {
     auto* ladybug = new Ladybug();
-    if (ladybug->init()) {
-        ladybug->autorelease();
-        return ladybug;
-    }
-    delete ladybug;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(ladybug, ladybug->init());
 }
 
 bool Ladybug::init() {

@@ -13,13 +13,8 @@ TowerDefenseManager* TowerDefenseManager::_instance = nullptr;
 TowerDefenseManager* TowerDefenseManager::getInstance() {
     if (_instance) return _instance;
     auto* manager = new TowerDefenseManager();
-    if (!manager->init()) {
-        delete manager;
-        return nullptr;
-    }
-    _instance = manager;
-    manager->autorelease();
-    return manager;
+    _instance = eng::autoreleaseIfBuilt(manager, manager->init());
+    return _instance;
 }
 
 TowerDefenseManager::~TowerDefenseManager() {

@@ -90,13 +90,8 @@ GameOverBox* GameOverBox::_instance = nullptr;
 GameOverBox* GameOverBox::getInstance() {
     if (_instance) return _instance;
     auto* box = new GameOverBox();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    _instance = box;
-    box->autorelease();
-    return box;
+    _instance = eng::autoreleaseIfBuilt(box, box->init());
+    return _instance;
 }
 
 GameOverBox::~GameOverBox() {

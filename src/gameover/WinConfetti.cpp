@@ -5,12 +5,7 @@
 
 WinConfetti* WinConfetti::create() {
     auto* confetti = new WinConfetti();
-    if (confetti->init()) {
-        confetti->autorelease();
-        return confetti;
-    }
-    delete confetti;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(confetti, confetti->init());
 }
 
 WinConfetti::~WinConfetti() {

@@ -13,12 +13,7 @@ float drawSpin() { return eng::random<float>(-5.0f, 5.0f); }
 
 WinConfettiPiece* WinConfettiPiece::create() {
     auto* piece = new WinConfettiPiece();
-    if (piece->init()) {
-        piece->autorelease();
-        return piece;
-    }
-    delete piece;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(piece, piece->init());
 }
 
 bool WinConfettiPiece::init() {

@@ -15,13 +15,8 @@ constexpr float kTitleScale = 1.2f;
 CookieEUBox* CookieEUBox::getInstance() {
     if (_instance) return _instance;
     auto* box = new CookieEUBox();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    _instance = box;
-    box->autorelease();
-    return box;
+    _instance = eng::autoreleaseIfBuilt(box, box->init());
+    return _instance;
 }
 
 CookieEUBox::~CookieEUBox() {

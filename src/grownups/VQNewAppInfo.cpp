@@ -6,12 +6,7 @@
 
 VQNewAppInfo* VQNewAppInfo::create() {
     auto* info = new VQNewAppInfo();
-    if (info->init()) {
-        info->autorelease();
-        return info;
-    }
-    delete info;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(info, info->init());
 }
 
 bool VQNewAppInfo::init() {

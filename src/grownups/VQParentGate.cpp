@@ -22,13 +22,8 @@ constexpr float kQuestionScale = 1.5f;
 VQParentGate* VQParentGate::getInstance() {
     if (_instance) return _instance;
     auto* gate = new VQParentGate();
-    if (!gate->init()) {
-        delete gate;
-        return nullptr;
-    }
-    _instance = gate;
-    gate->autorelease();
-    return gate;
+    _instance = eng::autoreleaseIfBuilt(gate, gate->init());
+    return _instance;
 }
 
 VQParentGate::~VQParentGate() {

@@ -20,13 +20,8 @@ constexpr int ADDON_Z = 10;
 Background* Background::getInstance() {
     if (_instance) return _instance;
     auto* ground = new Background();
-    if (!ground->init()) {
-        delete ground;
-        return nullptr;
-    }
-    _instance = ground;
-    ground->autorelease();
-    return ground;
+    _instance = eng::autoreleaseIfBuilt(ground, ground->init());
+    return _instance;
 }
 
 Background::~Background() {

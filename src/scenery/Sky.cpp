@@ -12,13 +12,8 @@ Sky* Sky::_instance = nullptr;
 Sky* Sky::getInstance() {
     if (_instance) return _instance;
     auto* sky = new Sky();
-    if (!sky->init()) {
-        delete sky;
-        return nullptr;
-    }
-    _instance = sky;
-    sky->autorelease();
-    return sky;
+    _instance = eng::autoreleaseIfBuilt(sky, sky->init());
+    return _instance;
 }
 
 Sky::~Sky() {

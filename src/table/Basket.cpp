@@ -37,13 +37,8 @@ void shuffleKinds(std::vector<Kind>& kinds) {
 Basket* Basket::getInstance() {
     if (_instance) return _instance;
     auto* basket = new Basket();
-    if (!basket->init()) {
-        delete basket;
-        return nullptr;
-    }
-    _instance = basket;
-    basket->autorelease();
-    return basket;
+    _instance = eng::autoreleaseIfBuilt(basket, basket->init());
+    return _instance;
 }
 
 Basket::~Basket() {

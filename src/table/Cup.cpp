@@ -8,22 +8,12 @@
 
 Cup* Cup::create() {
     auto* cup = new Cup();
-    if (cup->init()) {
-        cup->autorelease();
-        return cup;
-    }
-    delete cup;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(cup, cup->init());
 }
 
 Cup* Cup::createWithType(PLATE_TYPE type, int rotation) {
     auto* cup = new Cup();
-    if (cup->initWithType(type, rotation)) {
-        cup->autorelease();
-        return cup;
-    }
-    delete cup;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(cup, cup->initWithType(type, rotation));
 }
 
 bool Cup::init() {

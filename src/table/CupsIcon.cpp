@@ -2,12 +2,7 @@
 
 CupsIcon* CupsIcon::createWithType(PLATE_TYPE type, int) {
     auto* icon = new CupsIcon();
-    if (icon->initWithType(type)) {
-        icon->autorelease();
-        return icon;
-    }
-    delete icon;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(icon, icon->initWithType(type));
 }
 
 bool CupsIcon::initWithType(PLATE_TYPE type) {

@@ -14,12 +14,7 @@ constexpr std::array<float, 7> LEVEL_SCALE{0.0f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1
 
 Drink* Drink::create() {
     auto* drink = new Drink();
-    if (drink->init()) {
-        drink->autorelease();
-        return drink;
-    }
-    delete drink;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(drink, drink->init());
 }
 
 bool Drink::init() {

@@ -2,12 +2,7 @@
 
 DrinkDrop* DrinkDrop::createWithType(DRINK_TYPE type) {
     auto* drop = new DrinkDrop();
-    if (drop->initWithType(type)) {
-        drop->autorelease();
-        return drop;
-    }
-    delete drop;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(drop, drop->initWithType(type));
 }
 
 bool DrinkDrop::initWithType(DRINK_TYPE type) {

@@ -15,12 +15,7 @@ std::string maskFrame(int piece) { return "mask_food_" + std::to_string(piece) +
 
 Food* Food::createWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, float maskRotation, int cutTag) {
     auto* food = new Food();
-    if (food->initWithType(type, variant, rotation, maskRotation, cutTag)) {
-        food->autorelease();
-        return food;
-    }
-    delete food;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(food, food->initWithType(type, variant, rotation, maskRotation, cutTag));
 }
 
 bool Food::initWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, float maskRotation, int cutTag) {

@@ -11,22 +11,12 @@ constexpr eng::Point LID_OFF{115, 40};
 
 FoodPlate* FoodPlate::create() {
     auto* plate = new FoodPlate();
-    if (plate->init()) {
-        plate->autorelease();
-        return plate;
-    }
-    delete plate;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(plate, plate->init());
 }
 
 FoodPlate* FoodPlate::createWithType(FOOD_TYPE type, FOOD_VARIANT variant) {
     auto* plate = new FoodPlate();
-    if (plate->initWithType(type, variant)) {
-        plate->autorelease();
-        return plate;
-    }
-    delete plate;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(plate, plate->initWithType(type, variant));
 }
 
 bool FoodPlate::init() {

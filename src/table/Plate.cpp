@@ -8,22 +8,12 @@
 
 Plate* Plate::create() {
     auto* plate = new Plate();
-    if (plate->init()) {
-        plate->autorelease();
-        return plate;
-    }
-    delete plate;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(plate, plate->init());
 }
 
 Plate* Plate::createWithType(PLATE_TYPE type, int rotation) {
     auto* plate = new Plate();
-    if (plate->initWithType(type, rotation)) {
-        plate->autorelease();
-        return plate;
-    }
-    delete plate;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(plate, plate->initWithType(type, rotation));
 }
 
 bool Plate::init() {

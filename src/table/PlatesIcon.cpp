@@ -2,12 +2,7 @@
 
 PlatesIcon* PlatesIcon::createWithType(PLATE_TYPE type, int) {
     auto* icon = new PlatesIcon();
-    if (icon->initWithType(type)) {
-        icon->autorelease();
-        return icon;
-    }
-    delete icon;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(icon, icon->initWithType(type));
 }
 
 bool PlatesIcon::initWithType(PLATE_TYPE type) {

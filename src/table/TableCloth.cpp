@@ -16,13 +16,8 @@ std::string patternFile(TABLECLOTH_TYPE type) { return "skat_" + std::to_string(
 TableCloth* TableCloth::getInstance() {
     if (_instance) return _instance;
     auto* cloth = new TableCloth();
-    if (!cloth->init()) {
-        delete cloth;
-        return nullptr;
-    }
-    _instance = cloth;
-    cloth->autorelease();
-    return cloth;
+    _instance = eng::autoreleaseIfBuilt(cloth, cloth->init());
+    return _instance;
 }
 
 TableCloth::~TableCloth() {

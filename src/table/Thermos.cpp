@@ -6,12 +6,7 @@
 
 Thermos* Thermos::create() {
     auto* thermos = new Thermos();
-    if (thermos->init()) {
-        thermos->autorelease();
-        return thermos;
-    }
-    delete thermos;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(thermos, thermos->init());
 }
 
 bool Thermos::init() {

@@ -4,12 +4,7 @@
 
 ThermosIcon* ThermosIcon::createWithType(DRINK_TYPE type) {
     auto* icon = new ThermosIcon();
-    if (icon->initWithType(type)) {
-        icon->autorelease();
-        return icon;
-    }
-    delete icon;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(icon, icon->initWithType(type));
 }
 
 bool ThermosIcon::initWithType(DRINK_TYPE type) {

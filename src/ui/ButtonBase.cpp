@@ -24,12 +24,7 @@ eng::Sequence* dip() {
 
 ButtonBase* ButtonBase::create() {
     auto* button = new ButtonBase();
-    if (button->init()) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(button, button->init());
 }
 
 bool ButtonBase::init() {

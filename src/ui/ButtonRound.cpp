@@ -18,12 +18,7 @@ const char* frameForType(BUTTON_ROUND_TYPE type) {
 
 ButtonRound* ButtonRound::createWithType(BUTTON_ROUND_TYPE type) {
     auto* button = new ButtonRound();
-    if (button->initWithType(type)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(button, button->initWithType(type));
 }
 
 bool ButtonRound::initWithType(BUTTON_ROUND_TYPE type) {
