@@ -12,6 +12,7 @@
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/Texture2D.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/View.h"
 #include "engine/render/null/NullRenderer.h"
 #include "grownups/VQAdsHome.h"
 #include "scenery/Background.h"
@@ -43,6 +44,10 @@ void ScenesTest::SetUp() {
 
     eng::FileUtils::getInstance()->setSearchPaths({PICNIC_RESOURCES_DIR "/Scale1"});
     eng::Director::getInstance()->setRenderer(std::make_unique<eng::NullRenderer>());
+    // A 9:16 phone in portrait: 320 x 568 design units.
+    eng::View* view = eng::View::create("scenes", {kScreen.width, kScreen.height});
+    view->setDesignResolutionSize(320, 426, eng::ResolutionPolicy::FIXED_WIDTH);
+    eng::Director::getInstance()->setOpenGLView(view);
     auto opener = std::make_unique<eng::RecordingUrlOpener>();
     _opener = opener.get();
     eng::UrlOpener::setInstance(std::move(opener));

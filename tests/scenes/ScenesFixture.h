@@ -1,7 +1,7 @@
-// Test fixture for the splash, loading and start screens and the launch: no scene yet, the
-// game's built art and fonts of Resources/Scale1, the null renderer, a settings file of the
-// test's own, a recording URL opener and HTTP client, a seeded generator, a capture of the log
-// (sounds counted through their trace lines), and the process-wide values of the game reset.
+// Test fixture for the splash, loading and start screens and the launch: no scene yet, a
+// 320 x 568 view, the game's built art and fonts of Resources/Scale1, the null renderer, a
+// settings file of the test's own, a recording URL opener and HTTP client, a seeded generator,
+// a capture of the log (sounds counted through their trace lines), and the game's statics reset.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,6 +19,9 @@
 #include "engine/scene/Scene.h"
 
 namespace scenestest {
+
+// The fixture's screen in pixels, one design unit each.
+inline constexpr eng::Size kScreen{320, 568};
 
 // The game's statics back to a fresh launch: consent not given, no games, grass, no ad fetched.
 void resetGameStatics();
