@@ -18,7 +18,8 @@ public:
     eng::Sprite* _logoImage = nullptr;
     eng::Sprite* _logoText = nullptr;
     eng::Sprite* _copyLine = nullptr;
-    float _timeLeft = 2.5f;
+    // Double, so 150 frames of 1/60 s reach 0 in the 150th frame, not one frame late.
+    double _timeLeft = 2.5;
 
 private:
     SceneIntro() = default;

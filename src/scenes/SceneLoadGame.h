@@ -21,8 +21,9 @@ public:
     Ant* _ant = nullptr;
     Ladybug* _ladybug = nullptr;
     eng::Label* _dots = nullptr;
-    float _timeLeft = 1.5f;
-    float _dotTimer = 0.25f;
+    // Doubles, so float frame times summing to the wait end it in that frame, not one late.
+    double _timeLeft = 1.5;
+    double _dotTimer = 0.25;
     eng::Point _target;
 
 private:
