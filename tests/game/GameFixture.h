@@ -48,6 +48,11 @@ protected:
     void serve(int seat, int bites);
     // Play: one pour from the thermos into the cup of `seat`, then `sips` taps on it.
     void pour(int seat, int sips);
+    // Play: all six pieces eaten and all six fillings drunk, without a frame in between.
+    void clearMeal() {
+        for (int i = 0; i < 6; ++i) serve(i % 3, 6);
+        for (int i = 0; i < 6; ++i) pour(i % 3, 3);
+    }
     // A point of the serving plate's picture that the lifted lid does not cover.
     eng::Point servingPoint() const;
 
