@@ -175,20 +175,29 @@ TEST_F(GameTest, ALateCompletingDropPutsTheStageChangeOffAndALaterOneIsJustRemov
 enum class Left { ServingPlatePiece, BiteOnPlate, SipInCup, FillingInThermos };
 
 TEST_F(GameTest, TheGameEndsOnceInTheFrameInWhichTheLastFoodOrDrinkIsGone) {
-    for (Left left : {Left::ServingPlatePiece, Left::BiteOnPlate, Left::SipInCup, Left::FillingInThermos}) {
-        SCOPED_TRACE(static_cast<int>(left));
+    struct Case {
+        Left left;
+        int seat; // where the last bite or sip is
+    };
+    for (const Case c : {Case{Left::ServingPlatePiece, 0}, Case{Left::BiteOnPlate, 0}, Case{Left::BiteOnPlate, 1},
+                         Case{Left::SipInCup, 2}, Case{Left::FillingInThermos, 1}}) {
+        const Left left = c.left;
+        SCOPED_TRACE(testing::Message() << static_cast<int>(left) << " seat " << c.seat);
         newGame();
         playUntil(GAME_STAGE_PLAY);
         _log->clear();
+        // The sixth serve and pour go to c.seat.
+        const auto seatOf = [&](int i) { return (c.seat + 1 + i) % 3; };
         const int serves = left == Left::ServingPlatePiece ? 5 : 6;
-        for (int i = 0; i < serves; ++i) serve(i % 3, left == Left::BiteOnPlate && i == serves - 1 ? 5 : 6);
+        for (int i = 0; i < serves; ++i) serve(seatOf(i), left == Left::BiteOnPlate && i == 5 ? 5 : 6);
         const int pours = left == Left::FillingInThermos ? 5 : 6;
-        for (int i = 0; i < pours; ++i) pour(i % 3, left == Left::SipInCup && i == pours - 1 ? 2 : 3);
+        for (int i = 0; i < pours; ++i) pour(seatOf(i), left == Left::SipInCup && i == 5 ? 2 : 3);
+        Cup* lastCup = game->_cups[size_t(c.seat)];
         if (left == Left::FillingInThermos) {
-            pour(2, 0); // the drink is in the cup now
+            pour(c.seat, 0); // the drink is in the cup now
             runFrames(2);
             EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
-            for (int i = 0; i < 2; ++i) tap(0, middle(game->_cups[2]->_cup));
+            for (int i = 0; i < 2; ++i) tap(0, middle(lastCup->_cup));
         }
         runFrames(2);
         ASSERT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
@@ -196,9 +205,9 @@ TEST_F(GameTest, TheGameEndsOnceInTheFrameInWhichTheLastFoodOrDrinkIsGone) {
 
         switch (left) {
             case Left::ServingPlatePiece: down(0, servingPoint()); break; // the last piece is in a finger
-            case Left::BiteOnPlate: tap(0, middle(game->_plates[2]->_plate)); break;
+            case Left::BiteOnPlate: tap(0, middle(game->_plates[size_t(c.seat)]->_plate)); break;
             case Left::SipInCup:
-            case Left::FillingInThermos: tap(0, middle(game->_cups[2]->_cup)); break;
+            case Left::FillingInThermos: tap(0, middle(lastCup->_cup)); break;
         }
         EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
         runFrames(1);
