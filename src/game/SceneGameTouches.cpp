@@ -219,16 +219,20 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
             case GAME_STAGE_GAME_OVER: {
                 ButtonRound* home = _gameOverBox->_buttonHome;
                 ButtonRound* restart = _gameOverBox->_buttonRestart;
+                // A touch beside the buttons lets the next touch of the list try them.
                 if (hits(home, home->_picture, P)) {
                     home->tap();
                     _gameOverBox->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
                                                                   eng::CallFunc::create([this] { goHome(); })));
-                } else if (hits(restart, restart->_picture, P)) {
+                    return;
+                }
+                if (hits(restart, restart->_picture, P)) {
                     restart->tap();
                     _gameOverBox->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
                                                                   eng::CallFunc::create([this] { goRestart(); })));
+                    return;
                 }
-                return;
+                break;
             }
         }
     }

@@ -1,0 +1,213 @@
+// Fingers lifting in the game scene (and cancelled touches, handled the same): laying items at
+// their places or giving them back, the thermos drop by overlap, and food laid on free plates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "game/GameFixture.h"
+#include "table/Basket.h"
+#include "table/Cup.h"
+#include "table/Food.h"
+#include "table/FoodPlate.h"
+#include "table/Plate.h"
+#include "table/TableCloth.h"
+#include "table/Thermos.h"
+#include "table/ThermosIcon.h"
+
+namespace {
+
+using gametest::GameTest;
+
+Food* foodOn(Plate* plate) {
+    for (eng::Node* child : plate->getChildren())
+        if (auto* food = dynamic_cast<Food*>(child)) return food;
+    return nullptr;
+}
+
+TEST_F(GameTest, AClothIsLaidOnlyOnItsPlaceAndALateSecondIsDiscarded) {
+    struct Case {
+        const char* what;
+        bool onPlace;
+        eng::TouchPhase lift;
+    };
+    const Case cases[] = {
+        {"beside the table", false, eng::TouchPhase::Ended},
+        {"on the place", true, eng::TouchPhase::Ended},
+        {"cancelled on the place", true, eng::TouchPhase::Cancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newGame();
+        _log->clear();
+        runSeconds(0.25f);
+        const TABLECLOTH_TYPE type = game->_basket->getTableClothTypeForPlace(BASKET_PLACE_MIDDLE);
+        down(0, basketPlace(1));
+        const eng::Point at = c.onPlace ? clothPlace() : eng::Point{20, 240};
+        move(0, at);
+        touch(c.lift, {{0, at}});
+        EXPECT_EQ(carried<eng::Sprite>(), 0);
+        // Place 1 is free again: the cloth laid next is the one given back when it went beside.
+        down(1, basketPlace(c.onPlace ? 2 : 1));
+        EXPECT_EQ(carried<eng::Sprite>(), 1);
+        EXPECT_EQ(game->_grabbedPlace[0], -1);
+        EXPECT_EQ(game->_touchedNodes[0], nullptr);
+        EXPECT_EQ(game->_tableCloth->isClothOn(), c.onPlace);
+        EXPECT_EQ(played("blanket.mp3"), c.onPlace ? 1 : 0);
+        runFrames(6);
+        up(1, clothPlace());
+        EXPECT_EQ(carried<eng::Sprite>(), 0);
+        EXPECT_EQ(played("blanket.mp3"), 1); // the first laid cloth, either way
+        EXPECT_TRUE(game->_tableCloth->isClothOn());
+        runFrames(7); // 0.2 s after the first drop: the late cloth did not put the change off
+        EXPECT_EQ(game->getGameStage(), c.onPlace ? GAME_STAGE_PLATES : GAME_STAGE_TABLECLOTH);
+        runFrames(7);
+        EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLATES);
+        EXPECT_EQ(game->_tableCloth->getTableClothType(), type);
+    }
+}
+
+TEST_F(GameTest, PlatesAndCupsGoToAFreeSeatUnderTheFingerOrBackToTheirBasketPlace) {
+    struct Kind {
+        GAME_STAGES stage;
+        std::function<eng::Point(int)> seatPlace;
+        std::function<bool(int)> seatOn;
+        std::function<int(int)> seatType;
+        std::function<int(int)> seatRotation;
+        std::function<int(int)> carriedRotation;
+        std::function<bool(BASKET_PLACES)> canGrab;
+        std::function<int(BASKET_PLACES)> placeType;
+        const char* put;
+    };
+    const Kind plates{GAME_STAGE_PLATES,
+                      [this](int s) { return middle(game->_plates[size_t(s)]->_place); },
+                      [this](int s) { return game->_plates[size_t(s)]->isPlateOn(); },
+                      [this](int s) { return int(game->_plates[size_t(s)]->getPlateType()); },
+                      [this](int s) { return game->_plates[size_t(s)]->getPlateRotation(); },
+                      [this](int id) { return game->_draggedPlate[size_t(id)]->getPlateRotation(); },
+                      [this](BASKET_PLACES p) { return game->_basket->canGrabPlateForPlace(p); },
+                      [this](BASKET_PLACES p) { return int(game->_basket->getPlateTypeForPlace(p)); },
+                      "putPlate.mp3"};
+    const Kind cups{GAME_STAGE_CUPS,
+                    [this](int s) { return middle(game->_cups[size_t(s)]->_place); },
+                    [this](int s) { return game->_cups[size_t(s)]->isCupOn(); },
+                    [this](int s) { return int(game->_cups[size_t(s)]->getCupType()); },
+                    [this](int s) { return game->_cups[size_t(s)]->getCupRotation(); },
+                    [this](int id) { return game->_draggedCup[size_t(id)]->getCupRotation(); },
+                    [this](BASKET_PLACES p) { return game->_basket->canGrabCupForPlace(p); },
+                    [this](BASKET_PLACES p) { return int(game->_basket->getCupTypeForPlace(p)); },
+                    "putCup.mp3"};
+    enum class Drop { FreeSeat, TakenSeat, Beside, CancelledOnFreeSeat };
+    for (const Kind* kind : {&plates, &cups}) {
+        for (Drop drop : {Drop::FreeSeat, Drop::TakenSeat, Drop::Beside, Drop::CancelledOnFreeSeat}) {
+            SCOPED_TRACE(testing::Message() << kind->stage << " " << int(drop));
+            newGame();
+            playUntil(kind->stage);
+            runSeconds(0.25f);
+            layStageItem(0); // seat 0 taken, from basket place 0
+            // Fingers 1 and 2 hold two items of place 2, finger 0 takes its last.
+            touch(eng::TouchPhase::Began, {{1, basketPlace(2)}, {2, basketPlace(2)}, {0, basketPlace(2)}});
+            ASSERT_FALSE(kind->canGrab(BASKET_PLACE_RIGHT));
+            const eng::Point at = drop == Drop::TakenSeat ? kind->seatPlace(0)
+                                  : drop == Drop::Beside  ? eng::Point{300, 20}
+                                                          : kind->seatPlace(1);
+            for (int i = 0; i < 3; ++i) move(0, at);
+            const int rotation = kind->carriedRotation(0);
+            const int puts = played(kind->put);
+            touch(drop == Drop::CancelledOnFreeSeat ? eng::TouchPhase::Cancelled : eng::TouchPhase::Ended, {{0, at}});
+            const bool laid = drop == Drop::FreeSeat || drop == Drop::CancelledOnFreeSeat;
+            EXPECT_EQ(kind->seatOn(1), laid);
+            EXPECT_EQ(played(kind->put), puts + (laid ? 1 : 0));
+            EXPECT_EQ(kind->canGrab(BASKET_PLACE_RIGHT), !laid);
+            if (laid) {
+                EXPECT_EQ(kind->seatType(1), kind->placeType(BASKET_PLACE_RIGHT));
+                EXPECT_EQ(kind->seatRotation(1), rotation);
+            }
+            EXPECT_EQ(game->_grabbedPlace[0], -1);
+            EXPECT_EQ(game->_touchedNodes[0], nullptr);
+            EXPECT_FALSE(kind->seatOn(2));
+            touch(eng::TouchPhase::Ended, {{1, {300, 20}}, {2, {300, 20}}});
+            runSeconds(0.5f);
+            EXPECT_EQ(game->getGameStage(), kind->stage);
+        }
+    }
+}
+
+TEST_F(GameTest, TheThermosIsLaidWhenTheCarriedIconOverlapsItsPlace) {
+    // The icon counts as hanging from the finger: half its width to each side, 0.8 of its height
+    // below and 0.2 above. The finger stands that reach beyond the place's edge, less `margin`.
+    struct Case {
+        const char* what;
+        eng::Point direction;
+        float iconShare;
+        float margin;
+        bool laid;
+    };
+    const Case cases[] = {
+        {"finger above, the icon's foot on the place", {0, 1}, 0.8f, 2, true},
+        {"finger further above", {0, 1}, 0.8f, -2, false},
+        {"finger below, the icon's top on the place", {0, -1}, 0.2f, 2, true},
+        {"finger further below", {0, -1}, 0.2f, -2, false},
+        {"finger to the right", {1, 0}, 0.5f, 2, true},
+        {"finger further right", {1, 0}, 0.5f, -2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newGame();
+        playUntil(GAME_STAGE_THERMOS);
+        runSeconds(0.25f);
+        _log->clear();
+        down(0, basketPlace(0));
+        ThermosIcon* icon = game->_draggedThermos[0];
+        ASSERT_NE(icon, nullptr);
+        const eng::Size size = icon->getContentSize();
+        const eng::Rect place = game->_thermos->_place->getBoundingBox(); // as it pulses now
+        const eng::Point mid = game->_thermos->convertToWorldSpace({place.getMidX(), place.getMidY()});
+        const float along = c.direction.x != 0 ? place.size.width * 0.5f + c.iconShare * size.width
+                                               : place.size.height * 0.5f + c.iconShare * size.height;
+        const eng::Point at{mid.x + c.direction.x * (along - c.margin), mid.y + c.direction.y * (along - c.margin)};
+        // Decided by the icon, not by the finger's point.
+        EXPECT_FALSE(place.containsPoint(game->_thermos->convertToNodeSpace(at)));
+        up(0, at);
+        EXPECT_EQ(game->_thermos->isThermosOnPlace(), c.laid);
+        EXPECT_EQ(played("thermosPut.mp3"), c.laid ? 1 : 0);
+        EXPECT_EQ(carried<ThermosIcon>(), 0);
+        if (c.laid) {
+            EXPECT_EQ(game->_thermos->getDrinkType(), game->_basket->getThermosTypeForPlace(BASKET_PLACE_LEFT));
+        }
+        runSeconds(0.25f);
+        EXPECT_EQ(game->getGameStage(), c.laid ? GAME_STAGE_PLAY : GAME_STAGE_THERMOS);
+    }
+}
+
+TEST_F(GameTest, FoodTurnsAsItIsCarriedAndIsLaidOnlyOnAnEmptyPlate) {
+    playUntil(GAME_STAGE_PLAY);
+    down(0, servingPoint());
+    Food* piece = game->_draggedFood[0];
+    ASSERT_NE(piece, nullptr);
+    const float start = piece->getRotation();
+    const eng::Point plate1 = middle(game->_plates[1]->_plate);
+    for (int i = 0; i < 7; ++i) move(0, plate1);
+    EXPECT_FLOAT_EQ(piece->getRotation(), start + 7);
+    EXPECT_EQ(piece->getPosition(), plate1);
+    up(0, plate1);
+    EXPECT_EQ(carried<Food>(), 0);
+    ASSERT_FALSE(game->_plates[1]->isEmpty());
+    ASSERT_NE(foodOn(game->_plates[1]), nullptr);
+    EXPECT_FLOAT_EQ(foodOn(game->_plates[1])->getRotation(), start + 7);
+    EXPECT_EQ(played("foodPut.mp3"), 1);
+
+    // Between the plates, or on a plate that has food: back onto the serving plate.
+    for (const eng::Point at : {eng::Point{160, 420}, plate1}) {
+        drag(0, servingPoint(), at);
+        EXPECT_EQ(carried<Food>(), 0);
+        EXPECT_TRUE(game->_plates[0]->isEmpty());
+        EXPECT_TRUE(game->_plates[2]->isEmpty());
+        EXPECT_EQ(played("foodPut.mp3"), 1);
+    }
+    // Five on the serving plate, one on plate 1: all of them can still be served.
+    for (int i = 0; i < 5; ++i) serve(i % 2 == 0 ? 0 : 2, 6);
+    EXPECT_FALSE(game->_foodPlate->isThereSomethingToEat());
+}
+
+} // namespace
