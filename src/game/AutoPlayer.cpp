@@ -51,15 +51,11 @@ T* runningLayer() {
 
 AutoPlayer* AutoPlayer::create(int games) {
     auto* player = new AutoPlayer(games);
-    if (player->init()) {
-        player->autorelease();
-        // It belongs to no scene and plays across all of them, so it runs on its own.
-        player->onEnter();
-        player->scheduleUpdate();
-        return player;
-    }
-    delete player;
-    return nullptr;
+    if (!eng::autoreleaseIfBuilt(player, player->init())) return nullptr;
+    // It belongs to no scene and plays across all of them, so it runs on its own.
+    player->onEnter();
+    player->scheduleUpdate();
+    return player;
 }
 
 void AutoPlayer::tap(eng::Point at) {

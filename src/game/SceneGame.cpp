@@ -32,12 +32,7 @@ eng::Scene* SceneGame::createScene() {
 
 SceneGame* SceneGame::create() {
     auto* layer = new SceneGame();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(layer, layer->init());
 }
 
 SceneGame::~SceneGame() { eng::log("SceneGame ~"); }

@@ -14,12 +14,7 @@ eng::Scene* SceneIntro::createScene() {
 
 SceneIntro* SceneIntro::create() {
     auto* layer = new SceneIntro();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(layer, layer->init());
 }
 
 bool SceneIntro::init() {

@@ -17,12 +17,7 @@ eng::Scene* SceneLoadGame::createScene() {
 
 SceneLoadGame* SceneLoadGame::create() {
     auto* layer = new SceneLoadGame();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(layer, layer->init());
 }
 
 bool SceneLoadGame::init() {

@@ -47,12 +47,7 @@ eng::Scene* SceneStart::createScene() {
 
 SceneStart* SceneStart::create() {
     auto* layer = new SceneStart();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::autoreleaseIfBuilt(layer, layer->init());
 }
 
 float SceneStart::parkedX() const {
