@@ -1,5 +1,6 @@
 #include "table/TableFixture.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/base/Ref.h"
@@ -82,11 +83,11 @@ void TableTest::SetUp() {
     eng::Director* director = eng::Director::getInstance();
     director->setContentScaleFactor(1.0f);
     if (!director->getRenderer()) director->setRenderer(std::make_unique<eng::NullRenderer>());
-    static const bool searchPathAdded = [] {
-        eng::FileUtils::getInstance()->addSearchPath(PICNIC_TEST_DATA "/table", true);
-        return true;
-    }();
-    (void)searchPathAdded;
+    // Every time: another suite in the same process may have reset the search paths.
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    const auto& paths = files->getSearchPaths();
+    if (std::find(paths.begin(), paths.end(), PICNIC_TEST_DATA "/table") == paths.end())
+        files->addSearchPath(PICNIC_TEST_DATA "/table", true);
     registerFrames();
     _scene = eng::Scene::create();
     director->runWithScene(_scene);

@@ -30,7 +30,7 @@ inline constexpr eng::Size BASKET_BASE{240, 100};
 inline constexpr eng::Size SQUARE{24, 24};
 inline constexpr eng::Size PATTERN{64, 64};
 
-// Registers the frames and the image folder once per process; gives every test a fresh scene.
+// Registers the frames and the image folder for every test, and gives each a fresh scene.
 class TableTest : public ::testing::Test {
 protected:
     void SetUp() override;

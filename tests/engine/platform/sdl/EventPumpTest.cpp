@@ -55,6 +55,10 @@ protected:
     void SetUp() override {
         testsupport::resetEngine();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        // A window an earlier test left (the offscreen runtime keeps its own) may have queued
+        // focus and visibility events: the pump must start from an empty queue.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         scene = Scene::create();
         auto* listener = EventListenerTouchAllAtOnce::create();
         auto note = [this](const char* phase) {
