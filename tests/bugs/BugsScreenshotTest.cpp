@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -16,7 +15,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "engine/render/gles2/PngWriter.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "render/OffscreenGL.h"
@@ -41,13 +39,6 @@ protected:
     void TearDown() override {
         eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
         eng::FileUtils::getInstance()->setSearchPaths({});
-    }
-    void save(OffscreenGL& gl, const std::string& name) {
-        std::string error;
-        std::filesystem::create_directories(PICNIC_BUILD_DIR "/screenshots");
-        EXPECT_TRUE(eng::gles2::writePng(PICNIC_BUILD_DIR "/screenshots/" + name, gl.pixels(), gl.width(), gl.height(),
-                                         error))
-            << error;
     }
 };
 
@@ -138,7 +129,7 @@ TEST_F(BugsScreenshotTest, EveryLookIdleWalkingCarryingAndTurnedWithTheBuiltArt)
     // Two frames: the legs have swung and the wings are half open.
     for (int i = 0; i < 2; ++i) eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
     gl.draw(scene);
-    save(gl, "bugs_looks_and_poses.png");
+    EXPECT_TRUE(gl.save("bugs_looks_and_poses.png"));
 
     for (int look = 0; look < 3; ++look) {
         SCOPED_TRACE(::testing::Message() << "look " << look);

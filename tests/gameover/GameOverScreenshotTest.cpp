@@ -4,7 +4,6 @@
 // shower that vanishes or lands on the wrong side.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/base/Random.h"
@@ -12,7 +11,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "engine/render/gles2/PngWriter.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "gameover/GameOverBox.h"
@@ -46,13 +44,6 @@ protected:
     }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
-    }
-    void save(OffscreenGL& gl, const std::string& name) {
-        std::string error;
-        std::filesystem::create_directories(PICNIC_BUILD_DIR "/screenshots");
-        EXPECT_TRUE(eng::gles2::writePng(PICNIC_BUILD_DIR "/screenshots/" + name, gl.pixels(), gl.width(), gl.height(),
-                                         error))
-            << error;
     }
 };
 
@@ -132,7 +123,7 @@ TEST_F(GameOverScreenshotTest, EveryButtonKind) {
     pressed->tap();
     run(0.1f);
     gl.draw(scene);
-    save(gl, "buttons.png");
+    EXPECT_TRUE(gl.save("buttons.png"));
 
     // Faces in their colours, a little off-centre so that no icon or text is in the way.
     EXPECT_TRUE(rendertest::colorNear(gl.at(60 + 18, 500 - 8), VQColorManager::getColor4B(COLOR_GREEN), 12));
@@ -190,7 +181,7 @@ TEST_P(GameOverResultTest, TheBoxAfterItsCountUp) {
     // 0.7 s to open, a frame per point, then long enough for the shower to fill its window.
     run(0.7f + std::max(r.peeps, r.friends) / 60.0f + 6.0f);
     gl.draw(scene);
-    save(gl, std::string("gameover_") + r.name + ".png");
+    EXPECT_TRUE(gl.save(std::string("gameover_") + r.name + ".png"));
 
     // The table is dimmed to about half, not hidden.
     const int clothAfter = brightness(gl, cx - 5, cy + 150, 10, 10);

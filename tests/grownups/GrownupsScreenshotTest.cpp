@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/base/Random.h"
@@ -12,7 +11,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "engine/render/gles2/PngWriter.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -80,13 +78,6 @@ protected:
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
     }
-    void save(OffscreenGL& gl, const std::string& name) {
-        std::string error;
-        std::filesystem::create_directories(PICNIC_BUILD_DIR "/screenshots");
-        EXPECT_TRUE(eng::gles2::writePng(PICNIC_BUILD_DIR "/screenshots/" + name, gl.pixels(), gl.width(), gl.height(),
-                                         error))
-            << error;
-    }
     void finish() {
         eng::Director::getInstance()->end();
         eng::AutoreleasePool::current().drain();
@@ -105,7 +96,7 @@ TEST_F(GrownupsScreenshotTest, TheOpenGateWithASum) {
     gate->show(PG_ALLOW_MORE_APPS);
     run(0.5f);
     gl.draw(scene);
-    save(gl, "parent_gate.png");
+    EXPECT_TRUE(gl.save("parent_gate.png"));
 
     const float cx = kWidth * 0.5f, cy = kHeight * 0.5f;
     // The grass dimmed around the panel, the panel itself beside the answers.
@@ -141,7 +132,7 @@ TEST_F(GrownupsScreenshotTest, TheOpenConsentBox) {
     run(0.5f);
     ASSERT_TRUE(box->isOpened());
     gl.draw(scene);
-    save(gl, "consent_box.png");
+    EXPECT_TRUE(gl.save("consent_box.png"));
 
     const eng::Rgb ink = VQColorManager::getColor3B(COLOR_INK), paper = VQColorManager::getColor3B(COLOR_PAPER);
     EXPECT_TRUE(rendertest::colorNear(gl.at(10, 10), over(ink, 235, grass), 4));

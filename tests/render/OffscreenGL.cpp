@@ -5,10 +5,12 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/platform/sdl/SdlGLView.h"
+#include "engine/render/gles2/PngWriter.h"
 #include "engine/scene/Node.h"
 
 namespace rendertest {
@@ -59,6 +61,15 @@ eng::Rgba OffscreenGL::at(float x, float y) const {
     if (px < 0 || py < 0 || px >= _width || py >= _height || _pixels.empty()) return {0, 0, 0, 0};
     const uint8_t* p = _pixels.data() + (static_cast<size_t>(py) * _width + px) * 4;
     return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult OffscreenGL::save(const std::string& name) const {
+    std::error_code ec;
+    std::filesystem::create_directories(PICNIC_BUILD_DIR "/screenshots", ec);
+    std::string error;
+    if (eng::gles2::writePng(PICNIC_BUILD_DIR "/screenshots/" + name, _pixels, _width, _height, error))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "screenshot " << name << ": " << error;
 }
 
 ::testing::AssertionResult colorNear(const eng::Rgba& a, const eng::Rgba& e, int tolerance) {

@@ -36,6 +36,8 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
     const std::vector<uint8_t>& pixels() const { return _pixels; }
+    // Writes the last frame drawn to <build>/screenshots/<name>, for people to look at.
+    ::testing::AssertionResult save(const std::string& name) const;
 
 private:
     int _width, _height;

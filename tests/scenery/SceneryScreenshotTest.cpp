@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/base/Clock.h"
@@ -13,7 +12,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "engine/render/gles2/PngWriter.h"
 #include "engine/scene/Scene.h"
 #include "render/OffscreenGL.h"
 #include "scenery/Background.h"
@@ -70,11 +68,7 @@ TEST_P(SceneryScreenshotTest, GroundAndSkyOfEachWeatherWithTheBuiltArt) {
     gl.draw(scene);
 
     const std::string name = Background::lookName(weather);
-    std::string error;
-    std::filesystem::create_directories(PICNIC_BUILD_DIR "/screenshots");
-    EXPECT_TRUE(eng::gles2::writePng(PICNIC_BUILD_DIR "/screenshots/scenery_" + name + ".png", gl.pixels(),
-                                     gl.width(), gl.height(), error))
-        << error;
+    EXPECT_TRUE(gl.save("scenery_" + name + ".png"));
 
     // Most of the lower half is the ground colour, lightly patterned by the strips.
     const eng::Rgb groundColor = VQColorManager::getColor3B(Background::groundColor(weather));

@@ -3,7 +3,6 @@
 // probes catch a backdrop that disagrees with the weather and pictures that vanish.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/GameApplication.h"
@@ -12,7 +11,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "engine/render/gles2/PngWriter.h"
 #include "grownups/CookieEUBox.h"
 #include "grownups/VQNewAppInfo.h"
 #include "render/OffscreenGL.h"
@@ -52,11 +50,7 @@ protected:
         eng::Director::getInstance()->runWithScene(scene);
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
         gl.draw(scene);
-        std::string error;
-        std::filesystem::create_directories(PICNIC_BUILD_DIR "/screenshots");
-        EXPECT_TRUE(eng::gles2::writePng(PICNIC_BUILD_DIR "/screenshots/" + name, gl.pixels(), gl.width(), gl.height(),
-                                         error))
-            << error;
+        EXPECT_TRUE(gl.save(name));
         return dynamic_cast<SceneStart*>(scene->getChildren().front());
     }
 };

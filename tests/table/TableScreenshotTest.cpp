@@ -2,14 +2,12 @@
 // people to look at; the probes catch items that vanish or land off their seats.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "engine/render/gles2/PngWriter.h"
 #include "render/OffscreenGL.h"
 #include "table/TableScene.h"
 
@@ -40,13 +38,6 @@ protected:
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
     }
-    void save(OffscreenGL& gl, const std::string& name) {
-        std::string error;
-        std::filesystem::create_directories(PICNIC_BUILD_DIR "/screenshots");
-        EXPECT_TRUE(eng::gles2::writePng(PICNIC_BUILD_DIR "/screenshots/" + name, gl.pixels(), gl.width(), gl.height(),
-                                         error))
-            << error;
-    }
 };
 
 TEST_F(TableScreenshotTest, EveryItemAndEachBasketStageWithTheBuiltArt) {
@@ -62,7 +53,7 @@ TEST_F(TableScreenshotTest, EveryItemAndEachBasketStageWithTheBuiltArt) {
     eng::Director::getInstance()->runWithScene(scene);
     run(0.5f);
     gl.draw(scene);
-    save(gl, "table_in_play.png");
+    EXPECT_TRUE(gl.save("table_in_play.png"));
 
     // Something is drawn at the cloth's centre and at every seat, serving plate and thermos
     // (the screen is cleared to black; no picture of ours is black there).
@@ -82,7 +73,7 @@ TEST_F(TableScreenshotTest, EveryItemAndEachBasketStageWithTheBuiltArt) {
         table->showBasketStage(stage);
         run(0.4f);
         gl.draw(scene);
-        save(gl, "table_basket_stage_" + std::to_string(int(stage)) + ".png");
+        EXPECT_TRUE(gl.save("table_basket_stage_" + std::to_string(int(stage)) + ".png"));
         // Each stage's choices look different from the last (a few hundred pixels at least).
         EXPECT_GT(differingPixels(previous, gl.pixels()), 300) << "stage " << int(stage);
         previous = gl.pixels();

@@ -50,11 +50,7 @@ TEST(GLES2RendererTest, TestSceneShowsEveryKindOfNode) {
         EXPECT_TRUE(colorNear(gl.at(probe.at.x, probe.at.y), probe.expected))
             << probe.what << " at (" << probe.at.x << ", " << probe.at.y << ")";
     // For people to look at.
-    std::string error;
-    std::filesystem::create_directories(PICNIC_BUILD_DIR "/screenshots");
-    EXPECT_TRUE(gles2::writePng(PICNIC_BUILD_DIR "/screenshots/render_test_scene.png", gl.pixels(), gl.width(),
-                                gl.height(), error))
-        << error;
+    EXPECT_TRUE(gl.save("render_test_scene.png"));
 }
 
 TEST(GLES2RendererTest, TintAndOpacityColourTheTexture) {
