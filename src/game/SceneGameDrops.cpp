@@ -12,12 +12,9 @@
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
 #include "table/ThermosIcon.h"
+#include "ui/HitTest.h"
 
 namespace {
-
-bool contains(const eng::Node* owner, const eng::Node* node, eng::Point scenePoint) {
-    return owner && node && node->getBoundingBox().containsPoint(owner->convertToNodeSpace(scenePoint));
-}
 
 void playSound(VQSOUNDFX fx) { VQSoundManager::getInstance()->playSoundFX(fx); }
 
@@ -65,7 +62,7 @@ void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Eve
                 if (_draggedPlate[id] && p != -1) {
                     Plate* seat = nullptr;
                     for (Plate* plate : _plates) {
-                        if (contains(plate, plate->_place, P) && !plate->isPlateOn()) {
+                        if (hitTest(plate, plate->_place, P) && !plate->isPlateOn()) {
                             seat = plate;
                             break;
                         }
@@ -86,7 +83,7 @@ void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Eve
                 if (_draggedCup[id] && p != -1) {
                     Cup* seat = nullptr;
                     for (Cup* cup : _cups) {
-                        if (contains(cup, cup->_place, P) && !cup->isCupOn()) {
+                        if (hitTest(cup, cup->_place, P) && !cup->isCupOn()) {
                             seat = cup;
                             break;
                         }
@@ -105,7 +102,7 @@ void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Eve
             }
             case GAME_STAGE_FOOD_PLATE:
                 if (_draggedFoodPlate[id] && p != -1) {
-                    if (contains(_foodPlate, _foodPlate->_place, P)) {
+                    if (hitTest(_foodPlate, _foodPlate->_place, P)) {
                         if (!_foodPlate->isFoodPlateOn()) {
                             _foodPlate->putFoodPlateLid(_basket->getFoodPlateTypeForPlace(place),
                                                         _basket->getFoodPlateVariantForPlace(place));
@@ -160,7 +157,7 @@ void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Eve
             if (Food* piece = _draggedFood[id]) {
                 Plate* free = nullptr;
                 for (Plate* plate : _plates) {
-                    if (contains(plate, plate->_plate, P) && plate->isEmpty()) {
+                    if (hitTest(plate, plate->_plate, P) && plate->isEmpty()) {
                         free = plate;
                         break;
                     }

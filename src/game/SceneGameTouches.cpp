@@ -20,15 +20,9 @@
 #include "table/ThermosIcon.h"
 #include "ui/ButtonBase.h"
 #include "ui/ButtonRound.h"
+#include "ui/HitTest.h"
 
 namespace {
-
-// The node's bounding box (in its parent's space) against the scene point, taken into the
-// space of the node's owner.
-bool hits(const eng::Node* owner, const eng::Node* node, eng::Point scenePoint) {
-    if (!owner || !node) return false;
-    return node->getBoundingBox().containsPoint(owner->convertToNodeSpace(scenePoint));
-}
 
 void playSound(VQSOUNDFX fx) { VQSoundManager::getInstance()->playSoundFX(fx); }
 
@@ -72,7 +66,7 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
 
         if (_gameStage != GAME_STAGE_GAME_OVER) {
             for (eng::Sprite* addon : _background->_addons)
-                if (hits(_background, addon, P)) _background->randomAnimation(addon);
+                if (hitTest(_background, addon, P)) _background->randomAnimation(addon);
             if (_homeButton->getBoundingBox().containsPoint(P)) {
                 playSound(SFX_BUTTON_CLICK);
                 _homeButton->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f),
@@ -81,7 +75,7 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
             }
         }
 
-        const auto basketHit = [&](int p) { return hits(_basket->_container, _basket->_placeAreas[p], P); };
+        const auto basketHit = [&](int p) { return hitTest(_basket->_container, _basket->_placeAreas[p], P); };
         switch (_gameStage) {
             case GAME_STAGE_TABLECLOTH:
                 for (int p = 0; p < 3; ++p) {
@@ -162,7 +156,7 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
             case GAME_STAGE_PLAY: {
                 for (int z = 0; z < 3; ++z) {
                     Ant* ant = _ants[z];
-                    if (hits(ant, ant->_shadow, P) && !ant->isCarringLoot() && ant->getTDAStatus() == TDA_ATTACKING) {
+                    if (hitTest(ant, ant->_shadow, P) && !ant->isCarringLoot() && ant->getTDAStatus() == TDA_ATTACKING) {
                         _towerDefenseManager->runAwayAnt(ant, ZONE(z));
                         playSound(SFX_FRIEND_TAPPED);
                         return;
@@ -170,26 +164,26 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
                 }
                 for (int z = 0; z < 3; ++z) {
                     Ladybug* bug = _ladybugs[z];
-                    if (hits(bug, bug->_shadow, P) && !bug->isCarringLoot() && bug->getTDAStatus() == TDA_ATTACKING) {
+                    if (hitTest(bug, bug->_shadow, P) && !bug->isCarringLoot() && bug->getTDAStatus() == TDA_ATTACKING) {
                         _towerDefenseManager->runAwayLadybug(bug, ZONE(z));
                         playSound(SFX_FRIEND_TAPPED);
                         return;
                     }
                 }
-                if (hits(_thermos, _thermos->_top, P) && !_thermos->isMoving()) {
+                if (hitTest(_thermos, _thermos->_top, P) && !_thermos->isMoving()) {
                     _thermos->startMoving();
                     beginToTouch(id, _thermos, true);
                     _thermosTouchId = id;
                     playSound(SFX_THERMOS_GRAB);
                 }
                 for (Cup* cup : _cups) {
-                    if (hits(cup, cup->_cup, P) && cup->isFilled()) {
+                    if (hitTest(cup, cup->_cup, P) && cup->isFilled()) {
                         eng::RefPtr<DrinkDrop> drop(cup->drink());
                         _towerDefenseManager->addScoreToPeeps();
                         playSound(SFX_PEEP_SIP);
                     }
                 }
-                if (hits(_foodPlate, _foodPlate->_plate, P) && _foodPlate->isThereSomethingToEat() && !_draggedFood[id] &&
+                if (hitTest(_foodPlate, _foodPlate->_plate, P) && _foodPlate->isThereSomethingToEat() && !_draggedFood[id] &&
                     !_foodPlate->isLidOn()) {
                     if (Food* piece = _foodPlate->grabFood()) {
                         _draggedFood[id] = piece;
@@ -200,7 +194,7 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
                         beginToTouch(id, piece, true);
                     }
                 }
-                if (hits(_foodPlate, _foodPlate->_lid, P)) {
+                if (hitTest(_foodPlate, _foodPlate->_lid, P)) {
                     if (_foodPlate->isLidOn()) {
                         _foodPlate->removeLid();
                     } else {
@@ -208,7 +202,7 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
                     }
                 }
                 for (Plate* plate : _plates) {
-                    if (hits(plate, plate->_plate, P) && !plate->isEmpty()) {
+                    if (hitTest(plate, plate->_plate, P) && !plate->isEmpty()) {
                         eng::RefPtr<Food> chunk(plate->bite());
                         _towerDefenseManager->addScoreToPeeps();
                         playSound(SFX_PEEP_MUNCH);
@@ -220,13 +214,13 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
                 ButtonRound* home = _gameOverBox->_buttonHome;
                 ButtonRound* restart = _gameOverBox->_buttonRestart;
                 // A touch beside the buttons lets the next touch of the list try them.
-                if (hits(home, home->_picture, P)) {
+                if (hitTest(home, home->_picture, P)) {
                     home->tap();
                     _gameOverBox->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
                                                                   eng::CallFunc::create([this] { goHome(); })));
                     return;
                 }
-                if (hits(restart, restart->_picture, P)) {
+                if (hitTest(restart, restart->_picture, P)) {
                     restart->tap();
                     _gameOverBox->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
                                                                   eng::CallFunc::create([this] { goRestart(); })));
@@ -248,7 +242,7 @@ void SceneGame::onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Eve
         if (_gameStage == GAME_STAGE_CUPS && _draggedCup[id] && _grabbedPlace[id] != -1) _draggedCup[id]->doCupRotate();
         if (_gameStage == GAME_STAGE_PLAY) {
             for (Cup* cup : _cups) {
-                if (cup->_drink && hits(cup, cup->_drink->_base, P) && _thermos->isMoving() && !cup->isFilled() &&
+                if (cup->_drink && hitTest(cup, cup->_drink->_base, P) && _thermos->isMoving() && !cup->isFilled() &&
                     _thermos->isFilled() && _thermosTouchId == id) {
                     _thermos->fillCup();
                     cup->fillWithDrinkType(_thermos->getDrinkType());

@@ -19,17 +19,13 @@
 #include "table/Food.h"
 #include "ui/ButtonBase.h"
 #include "ui/ButtonRound.h"
+#include "ui/HitTest.h"
 #include "ui/VQColorManager.h"
 
 namespace {
 
 constexpr int kFoodPieces = 30;
 constexpr size_t kMaxFalling = 5;
-
-// A press on a button's picture or face: the point in the button's space against that child's box.
-bool hits(const eng::Node* button, const eng::Node* face, eng::Point p) {
-    return button && face && face->getBoundingBox().containsPoint(button->convertToNodeSpace(p));
-}
 
 // Taps the button and runs `then` once its 0.2 s press animation is over.
 void pressThen(VQButton* button, std::function<void()> then) {
@@ -202,14 +198,14 @@ bool SceneStart::onTouchBegan(eng::Point p) {
     const bool gateOpen = _parentGate && _parentGate->isOpened();
     const bool boxOpen = _cookieBox && _cookieBox->isOpened();
     if (!gateOpen && !boxOpen) {
-        if (_playButton && hits(_playButton, _playButton->_picture, p)) {
+        if (_playButton && hitTest(_playButton, _playButton->_picture, p)) {
             _playButton->stopAllActions();
             pressThen(_playButton, [] {
                 VQSoundManager::getInstance()->setMusicVolume(0.1f);
                 if (eng::Scene* game = SceneGame::createScene()) eng::Director::getInstance()->replaceScene(game);
             });
         }
-        if (_newAppInfo && hits(_newAppInfo, _newAppInfo->_picture, p)) {
+        if (_newAppInfo && hitTest(_newAppInfo, _newAppInfo->_picture, p)) {
             VQSoundManager::getInstance()->playSoundFX(SFX_BUTTON_CLICK);
             _newAppInfo->tap();
             if (_parentGate) _parentGate->show(PG_ALLOW_MORE_APPS);
@@ -217,17 +213,17 @@ bool SceneStart::onTouchBegan(eng::Point p) {
     } else if (gateOpen && !boxOpen) {
         for (short i = 1; i <= 6; ++i) {
             ButtonBase* answer = _parentGate->_answerButtons[static_cast<size_t>(i - 1)];
-            if (hits(answer, answer->_face, p)) pressThen(answer, [this, i] { _parentGate->checkAnswer(i); });
+            if (hitTest(answer, answer->_face, p)) pressThen(answer, [this, i] { _parentGate->checkAnswer(i); });
         }
         ButtonBase* close = _parentGate->_closeButton;
-        if (hits(close, close->_face, p)) pressThen(close, [this] { _parentGate->hide(); });
+        if (hitTest(close, close->_face, p)) pressThen(close, [this] { _parentGate->hide(); });
     } else if (boxOpen && !gateOpen) {
-        if (hits(_cookieBox->_okButton, _cookieBox->_okButton->_face, p)) {
+        if (hitTest(_cookieBox->_okButton, _cookieBox->_okButton->_face, p)) {
             pressThen(_cookieBox->_okButton, [this] {
                 _cookieBox->hide();
                 GameApplication::euCookieSeen();
             });
-        } else if (hits(_cookieBox->_seeMoreButton, _cookieBox->_seeMoreButton->_face, p)) {
+        } else if (hitTest(_cookieBox->_seeMoreButton, _cookieBox->_seeMoreButton->_face, p)) {
             pressThen(_cookieBox->_seeMoreButton, [] { eng::UrlOpener::getInstance()->openUrl(links::kPrivacyPage); });
         }
     }
