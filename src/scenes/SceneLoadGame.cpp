@@ -21,9 +21,8 @@ SceneLoadGame* SceneLoadGame::create() {
 }
 
 bool SceneLoadGame::init() {
-    const VQColor ground =
-        Background::_WEATHER == 1 ? COLOR_SNOW : Background::_WEATHER == 2 ? COLOR_SAND : COLOR_GRASS;
-    if (!LayerColor::initWithColor(VQColorManager::getColor4B(ground))) return false;
+    if (!LayerColor::initWithColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER))))
+        return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
     const float W = _visibleSize.width, H = _visibleSize.height;
     _target = {W + 20, H * 0.5f - 50};

@@ -52,9 +52,8 @@ float SceneStart::parkedX() const {
 
 bool SceneStart::init() {
     Background::_WEATHER = eng::random<int>(0, 2);
-    const VQColor ground =
-        Background::_WEATHER == 1 ? COLOR_SNOW : Background::_WEATHER == 2 ? COLOR_SAND : COLOR_GRASS;
-    if (!LayerColor::initWithColor(VQColorManager::getColor4B(ground))) return false;
+    if (!LayerColor::initWithColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER))))
+        return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
     const float w = _visibleSize.width, h = _visibleSize.height;
 
