@@ -4,6 +4,8 @@
 #include <charconv>
 #include <iostream>
 
+#include "engine/platform/WebAddress.h"
+
 namespace eng {
 
 std::optional<Size> parseFrameSize(const std::string& text) {
@@ -46,7 +48,7 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
         ->check(CLI::Range(1, 1000000));
     app.add_option("--ad-server", options.adServer, "The ad server's address (http or https)")
         ->check([](const std::string& url) -> std::string {
-            if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return {};
+            if (isWebAddress(url)) return {};
             return "expected an http:// or https:// address";
         });
     app.add_flag("--stats", options.stats, "Show the renderer's statistics");

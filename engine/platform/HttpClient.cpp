@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/PendingWork.h"
+#include "engine/platform/WebAddress.h"
 #include "engine/platform/http/CurlHttpClient.h"
 
 namespace eng {
@@ -21,11 +22,6 @@ void probeOnce() {
         return true;
     }();
     (void)probed;
-}
-
-bool isWebAddress(const std::string& url) {
-    const auto startsWith = [&](const char* prefix) { return url.rfind(prefix, 0) == 0; };
-    return startsWith("http://") || startsWith("https://");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/platform/UrlOpener.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/WebAddress.h"
 
 namespace eng {
 
@@ -17,8 +18,7 @@ std::unique_ptr<UrlOpener>& installed() {
 }
 
 bool isSafeWebAddress(const std::string& url) {
-    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    if (!web || url.size() > 2048) return false;
+    if (!isWebAddress(url) || url.size() > 2048) return false;
     for (unsigned char c : url)
         if (c <= ' ' || c == 0x7f) return false;
     return true;
