@@ -8,7 +8,7 @@ PACKAGES=(
   libpng-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
   librsvg2-dev libcairo2-dev libfreetype-dev libmp3lame-dev
   fonts-comic-neue fonts-sil-andika
-  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
+  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests xvfb
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -49,6 +49,7 @@ SdlGLView* SdlGLView::create(const Settings& settings, std::string& error) {
 }
 
 SdlGLView::~SdlGLView() {
+    _fence.reset();
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
 }
@@ -60,7 +61,11 @@ void SdlGLView::setTitle(const std::string& title) {
 
 void SdlGLView::show() { SDL_ShowWindow(_window); }
 
-void SdlGLView::swapBuffers() { SDL_GL_SwapWindow(_window); }
+void SdlGLView::swapBuffers() {
+    SDL_GL_SwapWindow(_window);
+    if (!_fence) _fence = std::make_unique<FrameFence>();
+    _fence->frameSwapped();
+}
 
 void SdlGLView::updateFrameSize() {
     int w = 0, h = 0;

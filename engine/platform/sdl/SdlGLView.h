@@ -1,14 +1,17 @@
 // A View backed by an SDL window with an OpenGL ES 2 context (through EGL), created with the
 // surface attributes the application asks for. Owns the window and the context; the frame
 // size is the drawable size in pixels (HiDPI screens give more pixels than window points).
-// SDL's video subsystem must be initialised first. Does not draw: a renderer does.
+// SDL's video subsystem must be initialised first. Does not draw: a renderer does. Every swap
+// waits for the frame before it (FrameFence), so no driver queues frames without bound.
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
+#include "engine/platform/sdl/FrameFence.h"
 
 namespace eng::sdl {
 
@@ -41,6 +44,7 @@ private:
     SdlGLView() = default;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
+    std::unique_ptr<FrameFence> _fence; // made at the first swap, with the context current
 };
 
 } // namespace eng::sdl
