@@ -165,8 +165,12 @@ INSTANTIATE_TEST_SUITE_P(Widths, LaunchScreenTest,
                                            Screen{{320, 480}, "Scale1", 1, "SMALL"},
                                            Screen{{321, 480}, "Scale2", 2, "MEDIUM"},
                                            Screen{{768, 1024}, "Scale2", 2, "MEDIUM"},
-                                           Screen{{769, 1024}, "Scale4", 4, "LARGE"},
-                                           Screen{{1536, 2048}, "Scale4", 4, "LARGE"}));
+                                           Screen{{769, 1100}, "Scale4", 4, "LARGE"},
+                                           Screen{{1536, 2048}, "Scale4", 4, "LARGE"},
+                                           // Landscape frames: the game area's width counts.
+                                           Screen{{769, 1024}, "Scale2", 2, "MEDIUM"},
+                                           Screen{{1366, 768}, "Scale2", 2, "MEDIUM"},
+                                           Screen{{1920, 1080}, "Scale4", 4, "LARGE"}));
 
 // The scale folder and the factor go together: the logo has one size in design units.
 TEST_F(LaunchTest, TheLogoHasTheSameDesignSizeAtEveryScale) {

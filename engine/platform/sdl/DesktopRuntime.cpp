@@ -120,7 +120,8 @@ int runWindowed(Application& app, const Options& options) {
                 running = pump.handle(event);
             }
             if (!running || isQuitRequested()) break;
-            pump.setGeometry(surface.view->windowSize(), director->getVisibleSize());
+            pump.setGeometry({surface.view->windowSize(), surface.view->getDrawableSize(),
+                              surface.view->getPictureArea(), surface.view->getPictureSize().width});
             const Clock::time_point now = Clock::now();
             if (!director->isAnimating()) {
                 last = deadline = now;
@@ -166,8 +167,8 @@ bool screenshot(const std::string& file) {
     // Draw the current frame again, without running time: the last one has been presented.
     Director::getInstance()->drawScene();
     std::string error;
-    if (!gles2::writePng(file, surface.renderer->readPixels(), surface.renderer->viewportWidth(),
-                         surface.renderer->viewportHeight(), error)) {
+    if (!gles2::writePng(file, surface.renderer->readPixels(), surface.renderer->surfaceWidth(),
+                         surface.renderer->surfaceHeight(), error)) {
         log("Screenshot: %s", error.c_str());
         return false;
     }

@@ -17,8 +17,7 @@ namespace eng::sdl {
 class EventPump {
 public:
     explicit EventPump(Application& app) : _app(app) {}
-    // windowSize in SDL window coordinates, visibleSize in design units.
-    void setGeometry(Size windowSize, Size visibleSize) { _touches.setGeometry(windowSize, visibleSize); }
+    void setGeometry(const TouchGeometry& geometry) { _touches.setGeometry(geometry); }
     // False when the event asks the run to end (the window closed, the process told to quit).
     bool handle(const SDL_Event& event);
     bool inBackground() const { return _lifecycle.inBackground(); }

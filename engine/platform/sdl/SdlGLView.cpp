@@ -65,7 +65,7 @@ void SdlGLView::swapBuffers() { SDL_GL_SwapWindow(_window); }
 void SdlGLView::updateFrameSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
-    if (w > 0 && h > 0) setFrameSize(Size{static_cast<float>(w), static_cast<float>(h)});
+    if (w > 0 && h > 0) setDrawableSize(Size{static_cast<float>(w), static_cast<float>(h)});
 }
 
 Size SdlGLView::windowSize() const {

@@ -1,6 +1,7 @@
 // A View backed by an SDL window with an OpenGL ES 2 context (through EGL), created with the
-// surface attributes the application asks for. Owns the window and the context; the frame
-// size is the drawable size in pixels (HiDPI screens give more pixels than window points).
+// surface attributes the application asks for. Owns the window and the context; the drawable
+// is measured in pixels (HiDPI screens give more pixels than window points), and the frame
+// size is the game area inside it.
 // SDL's video subsystem must be initialised first. Does not draw: a renderer does.
 #pragma once
 #include <SDL.h>
@@ -28,7 +29,7 @@ public:
     void setTitle(const std::string& title);
     void show();
     void swapBuffers() override;
-    // Reads the drawable size again (after a resize) into the frame size.
+    // Reads the drawable size again (after a resize); the game area follows.
     void updateFrameSize();
     // Window size in SDL's window coordinates (mouse events use them).
     Size windowSize() const;

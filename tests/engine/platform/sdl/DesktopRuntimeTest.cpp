@@ -34,6 +34,7 @@ public:
         const Size visible = director->getVisibleSize();
         scene->addChild(LayerColor::create({255, 0, 0, 255}));
         scene->addChild(LayerColor::create({0, 255, 0, 255}, visible.width, visible.height / 2));
+        scene->setBorderColor({0, 0, 255, 255});
         director->runWithScene(scene);
         return true;
     }
@@ -80,6 +81,38 @@ TEST_F(DesktopRuntimeTest, HeadlessRunDrawsOffscreenAndWritesScreenshots) {
     };
     EXPECT_EQ(px(80, 20), (std::vector<int>{255, 0, 0, 255}));  // top: red
     EXPECT_EQ(px(80, 220), (std::vector<int>{0, 255, 0, 255})); // bottom: green
+}
+
+TEST_F(DesktopRuntimeTest, ALandscapeFrameShowsThePortraitGameAreaInTheSceneBorder) {
+    const std::string shot = (dir / "landscape.png").string();
+    std::filesystem::remove(shot);
+    std::ofstream(dir / "landscape.script") << "frames 2\nscreenshot " << shot << "\n";
+    Options options;
+    options.headless = true;
+    options.frameSize = {240, 120}; // the game area: 90 x 120 pixels from x = 75
+    options.script = (dir / "landscape.script").string();
+    HalfApp app;
+    LogCapture logs;
+    ASSERT_EQ(runApplication(app, options), 0);
+    if (logs.contains("no offscreen GL drawing")) GTEST_SKIP() << "no offscreen GL ES 2 context on this machine";
+
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(shot);
+    DecodedImage image;
+    std::string error;
+    ASSERT_TRUE(decodePng(bytes.data(), bytes.size(), image, error)) << error;
+    ASSERT_EQ(image.width, 240);
+    ASSERT_EQ(image.height, 120);
+    auto px = [&](int x, int y) {
+        const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * 240 + x) * 4;
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    const std::vector<int> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    EXPECT_EQ(px(0, 60), blue);
+    EXPECT_EQ(px(74, 60), blue);
+    EXPECT_EQ(px(75, 10), red);
+    EXPECT_EQ(px(164, 110), green);
+    EXPECT_EQ(px(165, 60), blue);
+    EXPECT_EQ(px(239, 0), blue);
 }
 
 TEST_F(DesktopRuntimeTest, StatsComeOnceASecondWithTheLastFrameFigures) {
