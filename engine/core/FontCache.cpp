@@ -165,7 +165,7 @@ const BMFont* FontCache::getFont(const std::string& fntFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(fntFile);
     if (path.empty()) {
-        log("Font '%s' not found", fntFile.c_str());
+        warn("Font '%s' not found", fntFile.c_str());
         return nullptr;
     }
     auto found = _fonts.find(path);
@@ -173,7 +173,7 @@ const BMFont* FontCache::getFont(const std::string& fntFile) {
     std::string error;
     std::unique_ptr<BMFont> font = parse(files->getStringFromFile(path), path, error);
     if (!font) {
-        log("Font '%s' is broken: %s", path.c_str(), error.c_str());
+        warn("Font '%s' is broken: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     const BMFont* result = font.get();

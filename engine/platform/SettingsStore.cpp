@@ -183,16 +183,16 @@ void SettingsStore::loadIfNeeded() {
         case ReadResult::Missing:
             return;
         case ReadResult::Failed:
-            log("settings: cannot read %s (%s); using the defaults", _filePath.c_str(), why.c_str());
+            warn("settings: cannot read %s (%s); using the defaults", _filePath.c_str(), why.c_str());
             return;
         case ReadResult::Read:
             break;
     }
     std::map<std::string, bool> values;
     if (text.find('\0') != std::string::npos) {
-        log("settings: %s is not a text file; using the defaults", _filePath.c_str());
+        warn("settings: %s is not a text file; using the defaults", _filePath.c_str());
     } else if (auto badLine = parse(text, values)) {
-        log("settings: %s line %d is not key=true|false; using the defaults", _filePath.c_str(), *badLine);
+        warn("settings: %s line %d is not key=true|false; using the defaults", _filePath.c_str(), *badLine);
     } else {
         _values = std::move(values);
     }
@@ -206,7 +206,7 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
 
 bool SettingsStore::setBoolForKey(const std::string& key, bool value) {
     if (!isValidKey(key)) {
-        log("settings: \"%s\" cannot be a key", key.c_str());
+        warn("settings: \"%s\" cannot be a key", key.c_str());
         return false;
     }
     loadIfNeeded();
@@ -226,7 +226,7 @@ bool SettingsStore::write() {
         return true;
     }
     if (!_writeFailureReported) {
-        log("settings: cannot write %s (%s); changes last only for this run", _filePath.c_str(), why.c_str());
+        warn("settings: cannot write %s (%s); changes last only for this run", _filePath.c_str(), why.c_str());
         _writeFailureReported = true;
     }
     return false;

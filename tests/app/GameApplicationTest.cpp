@@ -134,7 +134,7 @@ TEST_P(LaunchScreenTest, ChoosesTheArtForTheFrameWidthAndRunsTheSplash) {
     eng::Director* director = eng::Director::getInstance();
     eng::View* view = director->getOpenGLView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->getTitle(), "My Game");
+    EXPECT_EQ(view->getTitle(), "Picnic");
     EXPECT_EQ(view->getDesignResolutionSize(), (eng::Size{320, 426}));
     EXPECT_FLOAT_EQ(director->getVisibleSize().width, 320);
     EXPECT_FLOAT_EQ(director->getContentScaleFactor(), screen.factor);

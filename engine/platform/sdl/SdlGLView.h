@@ -6,7 +6,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
@@ -17,7 +19,7 @@ class SdlGLView : public View {
 public:
     struct Settings {
         std::string title;
-        Size frameSize{480, 854}; // window size
+        Size frameSize{480, 854}; // window size, in window units (points)
         bool fullscreen = false;
         bool hidden = false;      // shown later with show()
         SurfaceAttributes surface;
@@ -27,7 +29,12 @@ public:
     ~SdlGLView() override;
 
     void setTitle(const std::string& title);
+    // The window's icon from straight-alpha RGBA pixels, top row first.
+    void setIcon(const std::vector<uint8_t>& rgba, int width, int height);
     void show();
+    // Desktop full screen (the display's own mode, no mode switch) or back to the window.
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
     void swapBuffers() override;
     // Reads the drawable size again (after a resize); the game area follows.
     void updateFrameSize();

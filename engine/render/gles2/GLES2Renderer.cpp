@@ -212,7 +212,7 @@ void GLES2Renderer::beginClip(float alphaThreshold, bool inverted) {
         _commands.push_back(c);
     } else if (!_warnedDepth) {
         _warnedDepth = true;
-        log("GLES2Renderer: clipping nested deeper than %d levels is not clipped further", ClipStack::kMaxLevels);
+        warn("GLES2Renderer: clipping nested deeper than %d levels is not clipped further", ClipStack::kMaxLevels);
     }
 }
 
@@ -268,7 +268,7 @@ void GLES2Renderer::applyParams(const Texture2D& texture) {
         // GL ES 2 cannot repeat other sizes; the texture would sample black.
         if (!_warnedRepeat) {
             _warnedRepeat = true;
-            log("GLES2Renderer: repeating texture %s is %d x %d, not a power of two; drawn clamped",
+            warn("GLES2Renderer: repeating texture %s is %d x %d, not a power of two; drawn clamped",
                 texture.debugName.c_str(), texture.getPixelsWide(), texture.getPixelsHigh());
         }
         repeat = false;

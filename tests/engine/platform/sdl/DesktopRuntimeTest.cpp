@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -27,7 +29,7 @@ class HalfApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
-        director->setOpenGLView(View::create("My Game"));
+        director->setOpenGLView(View::create("Picnic"));
         director->getOpenGLView()->setDesignResolutionSize(320, 426, ResolutionPolicy::FIXED_WIDTH);
         title = director->getOpenGLView()->getTitle();
         Scene* scene = Scene::create();
@@ -67,7 +69,7 @@ TEST_F(DesktopRuntimeTest, HeadlessRunDrawsOffscreenAndWritesScreenshots) {
     LogCapture logs;
     ASSERT_EQ(runApplication(app, options), 0);
     if (logs.contains("no offscreen GL drawing")) GTEST_SKIP() << "no offscreen GL ES 2 context on this machine";
-    EXPECT_EQ(app.title, "My Game");
+    EXPECT_EQ(app.title, "Picnic");
 
     const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(shot);
     DecodedImage image;
@@ -150,7 +152,7 @@ class WindowApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
-        director->setOpenGLView(View::create("My Game"));
+        director->setOpenGLView(View::create("Picnic"));
         director->getOpenGLView()->setDesignResolutionSize(320, 426, ResolutionPolicy::FIXED_WIDTH);
         director->setAnimationInterval(1.0 / 100);
         Scene* scene = Scene::create();
@@ -223,12 +225,60 @@ TEST_F(DesktopRuntimeTest, WindowedRunIsTitledPacedAndEndsWhenTheWindowCloses) {
     if (logs.contains("Cannot open the window") || logs.contains("Cannot start the display"))
         GTEST_SKIP() << "no GL ES 2 window on this machine";
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(app.windowTitle, "My Game");
+    EXPECT_EQ(app.windowTitle, "Picnic");
     EXPECT_EQ(app.frames, 21);
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
     // Twenty frames at 1/100 s: paced, not as fast as the machine can go.
     EXPECT_GE(app.elapsed, 0.19);
     EXPECT_LT(app.elapsed, 2.0);
+}
+
+} // namespace
+
+namespace {
+
+// The game as a user starts it, with its output kept.
+struct GameRun {
+    int status = -1;
+    std::string out, err;
+    double seconds = 0;
+};
+
+GameRun runPicnic(const std::string& environment, const std::string& args) {
+    const std::filesystem::path dir =
+        std::filesystem::path(PICNIC_BUILD_DIR) / ("desktop_launch_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string command = "env " + environment + " " PICNIC_BUILD_DIR "/picnic " + args + " > " +
+                                (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+    GameRun run;
+    const int raw = std::system(command.c_str());
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto slurp = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    run.out = slurp(dir / "out.txt");
+    run.err = slurp(dir / "err.txt");
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+TEST(DesktopLaunchTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
+    const GameRun run = runPicnic("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--settings /dev/null/none");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_LT(run.seconds, 1.0);
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST(DesktopLaunchTest, VersionNamesTheGameAndItsVersion) {
+    const GameRun run = runPicnic("-u DISPLAY", "--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "picnic " PICNIC_VERSION "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace
