@@ -197,6 +197,12 @@ void SceneGame::scheduleNextStage() {
                                              eng::CallFunc::create([this, next] { setGameStage(next); })));
 }
 
+bool SceneGame::beginToLeave() {
+    if (_leaving) return false;
+    _leaving = true;
+    return true;
+}
+
 void SceneGame::goHome() {
     if (eng::Scene* scene = SceneStart::createScene()) eng::Director::getInstance()->replaceScene(scene);
 }

@@ -100,6 +100,13 @@ void VQParentGate::show(VQPG_ALLOW kind) {
     runAction(eng::FadeTo::create(0.2f, kDimming));
     _opened = true;
     _awaitingAnswer = true;
+    _pressTaken = false;
+}
+
+bool VQParentGate::takePress() {
+    if (!_opened || !_awaitingAnswer || _pressTaken) return false;
+    _pressTaken = true;
+    return true;
 }
 
 void VQParentGate::generateQuestion() {

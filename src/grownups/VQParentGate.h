@@ -31,6 +31,10 @@ public:
     // Asks a new question and opens the gate for `kind`.
     void show(VQPG_ALLOW kind);
     void generateQuestion();
+    // The owner asks before acting on a press of an answer or the close button: true only
+    // for the first press after show(). Later presses, and presses while the gate closes, are
+    // ignored, so none of them can reach the next question.
+    bool takePress();
     // i is the number (1..6) of the answer button that was pressed.
     void checkAnswer(short i);
     void allow();
@@ -55,6 +59,7 @@ private:
     // One answer per question: the first pressed button decides, so pressing every button
     // in a row cannot get past the gate.
     bool _awaitingAnswer = false;
+    bool _pressTaken = false;
 
 public:
     // Open to the start screen, which hit-tests the buttons' faces.
