@@ -15,7 +15,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/platform/headless/HeadlessRuntime.h"
 
 namespace eng {
 
@@ -74,7 +73,13 @@ int runApplication(Application& app, const Options& options) {
     if (!options.settingsFile.empty()) SettingsStore::getInstance()->setFilePath(options.settingsFile);
 
     RuntimeHooks& hooks = runtimeHooks();
-    if (options.headless) return runHeadless(app, options);
+    if (options.headless) {
+        if (!hooks.runHeadless) {
+            log("This build has no headless runtime");
+            return 1;
+        }
+        return hooks.runHeadless(app, options);
+    }
     if (!hooks.runWindowed) {
         log("This build has no window runtime; run with --headless");
         return 1;

@@ -1,7 +1,7 @@
 // Starts a run of the application from the command line: applies the options every runtime
 // shares (seed, clock, trace, resources, settings file), then hands over to the headless
-// runtime or to the windowed one. The desktop platform plugs its window, offscreen drawing and
-// screenshots in through RuntimeHooks; unset hooks mean "not available in this build".
+// runtime or to the windowed one. Each platform's entry plugs its runtimes, offscreen drawing
+// and screenshots in through RuntimeHooks; unset hooks mean "not available in this build".
 // Audio: the headless runtime keeps the silent engine (its trace lines still appear); the
 // windowed runtime installs its device engine itself.
 #pragma once
@@ -15,6 +15,8 @@ namespace eng {
 class Application;
 
 struct RuntimeHooks {
+    // Runs --headless: no window, frames of 1/60 s as fast as possible.
+    std::function<int(Application&, const Options&)> runHeadless;
     // Opens a window, runs the application in it until it closes, and returns the exit status.
     std::function<int(Application&, const Options&)> runWindowed;
     // For --headless: sets up offscreen drawing (a renderer, a View factory, `screenshot`);

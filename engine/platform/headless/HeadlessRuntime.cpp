@@ -45,4 +45,6 @@ int runHeadless(Application& app, const Options& options) {
     return status;
 }
 
+void installHeadlessRuntime() { runtimeHooks().runHeadless = runHeadless; }
+
 } // namespace eng

@@ -15,6 +15,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/View.h"
 #include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/GLDriverPin.h"
 #include "engine/platform/sdl/MixerAudioEngine.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
@@ -44,6 +45,7 @@ bool openSurface(Surface& out, Size frameSize, bool fullscreen, std::string& err
     if (Application* app = Application::getInstance()) settings.surface = app->getSurfaceAttributes();
     SdlGLView* view = SdlGLView::create(settings, error);
     if (!view) return false;
+    keepGlDriverLoaded();
     auto renderer = gles2::GLES2Renderer::create(error);
     if (!renderer) return false;
     out.view.reset(view);

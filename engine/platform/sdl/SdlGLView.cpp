@@ -1,7 +1,5 @@
 #include "engine/platform/sdl/SdlGLView.h"
 
-#include "engine/platform/sdl/GLDriverPin.h"
-
 namespace eng::sdl {
 
 SdlGLView* SdlGLView::create(const Settings& settings, std::string& error) {
@@ -38,7 +36,6 @@ SdlGLView* SdlGLView::create(const Settings& settings, std::string& error) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    keepGlDriverLoaded();
     auto* view = new SdlGLView();
     view->_window = window;
     view->_context = context;
