@@ -63,6 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"portrait_phone_like", {300, 1000}, {300, 1000}, {300, 533}},
                       SizeCase{"no_usable_area", {0, 0}, {1366, 768}, {389, 691}},
                       SizeCase{"nothing_known", {0, 0}, {0, 0}, {480, 854}}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SizeCase>& param) { return std::string(param.param.name); });
 
 } // namespace
