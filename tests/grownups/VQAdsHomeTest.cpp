@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "grownups/VQAdsHome.h"
 #include "grownups/VQNewAppInfo.h"
+#include "support/AdReset.h"
 #include "support/EngineReset.h"
 
 namespace {
@@ -54,12 +55,7 @@ protected:
         forgetAd();
         testsupport::resetEngine();
     }
-    static void forgetAd() {
-        if (VQAdsHome::_adTexture) VQAdsHome::_adTexture->release();
-        VQAdsHome::_adTexture = nullptr;
-        VQAdsHome::_adId.clear();
-        VQAdsHome::AD_READY = false;
-    }
+    static void forgetAd() { testsupport::forgetAd(); }
     void frame() { eng::Director::getInstance()->mainLoop(1.0f / 60.0f); }
     // The whole exchange: the request goes out, the answer comes back at the next frame.
     void download(eng::HttpResponse response) {
@@ -104,7 +100,7 @@ TEST_F(VQAdsHomeTest, TheFetchedIdChoosesTheLink) {
         forgetAd();
         download(answer(200, c.headers));
         EXPECT_TRUE(VQAdsHome::AD_READY) << c.headers;
-        EXPECT_NE(VQAdsHome::_adTexture, nullptr);
+        EXPECT_NE(VQAdsHome::_adTexture.get(), nullptr);
         EXPECT_EQ(linkOpened(), c.link) << c.headers;
     }
 }
@@ -123,7 +119,7 @@ TEST_F(VQAdsHomeTest, AnswersThatCannotBeUsedChangeNothing) {
     for (const eng::HttpResponse& c : cases) {
         download(c);
         EXPECT_FALSE(VQAdsHome::AD_READY) << c.headers;
-        EXPECT_EQ(VQAdsHome::_adTexture, nullptr);
+        EXPECT_EQ(VQAdsHome::_adTexture.get(), nullptr);
         EXPECT_EQ(linkOpened(), links::kDeveloperPage);
     }
     VQAdsHome::onAdDownLoaded(nullptr, nullptr);
