@@ -1,5 +1,9 @@
 #include "app/GameApplication.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -10,6 +14,35 @@
 #include "game/AutoPlayer.h"
 #include "grownups/VQAdsHome.h"
 #include "scenes/SceneIntro.h"
+
+namespace {
+
+// What every screen draws with: without them the game would open a blank window.
+constexpr const char* kRequiredArt[] = {"texture1.plist",    "texture1.png", "texture2.plist",
+                                        "texture2.png",      "pj.fnt",       "default_comic.fnt"};
+
+// Empty when the art of the chosen scale folder can be found; otherwise the one message that
+// says where it was looked for and what is missing.
+std::string missingArt(const std::string& scaleFolder) {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    std::string missing;
+    for (const char* name : kRequiredArt) {
+        if (files->isFileExist(name)) continue;
+        missing += missing.empty() ? "" : ", ";
+        missing += name;
+    }
+    if (missing.empty()) return {};
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path resources = fs::path(files->getDefaultResourceRoot()) / "Resources";
+    if (!fs::is_directory(resources, error))
+        return "Resources: there is no folder " + resources.string() + " (--resources DIR names the folder that holds it)";
+    if (!fs::is_directory(resources / scaleFolder, error))
+        return "Resources: " + resources.string() + " has no " + scaleFolder + " folder (the art for this screen size)";
+    return "Resources: " + (resources / scaleFolder).string() + " lacks " + missing;
+}
+
+} // namespace
 
 bool GameApplication::_EU_COOKIE = false;
 int32_t GameApplication::adCount = 0;
@@ -52,6 +85,10 @@ bool GameApplication::applicationDidFinishLaunching() {
         director->setContentScaleFactor(1.0f);
     }
     files->setSearchResolutionsOrder(paths);
+    if (const std::string problem = missingArt(paths.back()); !problem.empty()) {
+        eng::log("%s", problem.c_str());
+        return false;
+    }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
 

@@ -55,7 +55,7 @@ void VQAdsHome::onAdDownLoaded(eng::HttpClient*, const eng::HttpResponse* respon
         eng::log("ads: the answer has no usable VQAppId; keeping the placeholder");
         return;
     }
-    eng::Texture2D* texture = eng::createTextureFromPng(response->body, "the promoted app's picture");
+    eng::Texture2D* texture = eng::createTextureFromPng(response->body, "the promoted app's picture", kMaxPictureSide);
     if (!texture) return;
     _adTexture.reset(texture);
     _adId = id;

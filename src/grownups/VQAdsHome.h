@@ -19,6 +19,10 @@ class VQAdsHome {
 public:
     VQAdsHome() = delete;
 
+    // A fetched picture wider or taller than this is refused unread: the button only needs a
+    // small one, and an 8192-pixel square would take a gigabyte on its way to the screen.
+    static constexpr int kMaxPictureSide = 2048;
+
     static void downloadAd();
     static void onAdDownLoaded(eng::HttpClient* client, const eng::HttpResponse* response);
     static void goToLink();

@@ -1,7 +1,8 @@
 #include "grownups/VQNewAppInfo.h"
 
+#include <algorithm>
+
 #include "engine/actions/Action.h"
-#include "engine/core/Director.h"
 #include "grownups/VQAdsHome.h"
 
 VQNewAppInfo* VQNewAppInfo::create() {
@@ -29,7 +30,9 @@ void VQNewAppInfo::update(float) {
     removeChild(_picture, true);
     _picture = picture;
     _picture->setPosition(0, 0);
-    _picture->setScale(eng::Director::getInstance()->getContentScaleFactor() * 0.25f);
+    // Whatever its size, the picture fills the placeholder's place and covers nothing else.
+    const eng::Size place = getContentSize(), own = _picture->getContentSize();
+    if (own.width > 0 && own.height > 0) _picture->setScale(std::min(place.width / own.width, place.height / own.height));
     addChild(_picture, 15);
     unscheduleUpdate();
 }
