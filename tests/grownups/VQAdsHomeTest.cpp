@@ -189,7 +189,9 @@ TEST_F(VQAdsHomeTest, APictureOfAnySizeFitsTheButtonAndAnOversizedOneIsRefusedUn
         const eng::Rect box = button->_picture->getBoundingBox();
         EXPECT_NEAR(box.size.width, c.shown.width, 1e-3f);
         EXPECT_NEAR(box.size.height, c.shown.height, 1e-3f);
-        if (!c.taken) EXPECT_TRUE(log.contains("unsupported size"));
+        if (!c.taken) {
+            EXPECT_TRUE(log.contains("unsupported size"));
+        }
         EXPECT_EQ(linkOpened(), c.taken ? std::string(links::kStorePrefix) + "com.example.kite" : links::kDeveloperPage);
         button->removeFromParentAndCleanup(true);
     }
