@@ -55,10 +55,7 @@ void GameApplication::euCookieSeen() {
 }
 
 GameApplication::~GameApplication() {
-    if (_autoPlayer) {
-        _autoPlayer->onExit();
-        _autoPlayer->release();
-    }
+    if (_autoPlayer) _autoPlayer->onExit();
 }
 
 eng::SurfaceAttributes GameApplication::getSurfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }
@@ -110,8 +107,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     eng::ads::chartboostStart();
 
     if (const int games = eng::runOptions().autoplayGames; games > 0 && !_autoPlayer) {
-        _autoPlayer = AutoPlayer::create(games);
-        if (_autoPlayer) _autoPlayer->retain();
+        _autoPlayer.reset(AutoPlayer::create(games));
     }
     return true;
 }
