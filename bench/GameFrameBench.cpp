@@ -21,6 +21,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Runtime.h"
+#include "engine/platform/headless/HeadlessRuntime.h"
 #include "engine/platform/sdl/DesktopRuntime.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     };
 
     GameApplication app;
+    eng::installHeadlessRuntime();
     if (useGl) eng::sdl::installDesktopRuntime();
     const int status = eng::runApplication(app, options);
     std::filesystem::remove_all(settingsDir, ec);
