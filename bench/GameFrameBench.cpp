@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.seed = 7;
     options.autoplayGames = 1;
+    options.frameSize = eng::kDefaultFrameSize;
     options.resourcesDir = PICNIC_BUILD_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(settingsDir, ec);
 
     std::printf("%s, %dx%d, seed %u, %d game(s)\n", useGl ? "offscreen GL" : "null renderer",
-                static_cast<int>(options.frameSize.width), static_cast<int>(options.frameSize.height),
+                static_cast<int>(options.frameSize->width), static_cast<int>(options.frameSize->height),
                 *options.seed, options.autoplayGames);
     std::printf("%-18s %6s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n", "screen", "frames",
                 "update us med/p99", "draw us med/p99", "present us med/p99", "calls med/max",

@@ -62,7 +62,7 @@ memory_of() {
   wait "$pid" 2>/dev/null || true
   echo "$rss $hwm"
 }
-ours_run() { rm -f "$WORK/settings.txt"; exec "$GAME" --settings "$WORK/settings.txt"; }
+ours_run() { rm -f "$WORK/settings.txt"; exec "$GAME" --frame-size 480x854 --settings "$WORK/settings.txt"; }
 theirs_run() { cd "$TESTSPRITE_DIR" && exec ./testsprite2 --renderer opengles2 --geometry 480x854; }
 ours_first() { (LD_PRELOAD="$SHIM" ours_run); }
 theirs_first() { (LD_PRELOAD="$SHIM" theirs_run); }
