@@ -26,8 +26,9 @@ double peakMegabytesOfRun(const fs::path& folder, double seconds) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::unsetenv("LP_NUM_THREADS");
-        // The driver's threads can still be winding down when the leak checker runs at exit.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:intercept_tls_get_addr=0", 1);
+        // The driver's threads can still be winding down when the leak checker runs at exit;
+        // freed memory held back for checking would count as growth.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:intercept_tls_get_addr=0:quarantine_size_mb=0", 1);
         const std::string log = (folder / "log.txt").string();
         if (!std::freopen(log.c_str(), "w", stdout)) ::_exit(126);
         ::execl(PICNIC_BUILD_DIR "/picnic", "picnic", "--headless", "--seed", "7", "--frame-size", "480x854",
