@@ -14,6 +14,7 @@
 #include "game/AutoPlayer.h"
 #include "grownups/VQAdsHome.h"
 #include "scenes/SceneIntro.h"
+#include "sound/VQSoundManager.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ eng::SurfaceAttributes GameApplication::getSurfaceAttributes() const { return {8
 
 bool GameApplication::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
-    if (!director->getOpenGLView()) director->setOpenGLView(eng::View::create("My Game"));
+    if (!director->getOpenGLView()) director->setOpenGLView(eng::View::create("Picnic"));
     eng::View* view = director->getOpenGLView();
     view->setDesignResolutionSize(320, 426, eng::ResolutionPolicy::FIXED_WIDTH);
     const eng::Size frame = view->getFrameSize();
@@ -86,13 +87,17 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
     files->setSearchResolutionsOrder(paths);
     if (const std::string problem = missingArt(paths.back()); !problem.empty()) {
-        eng::log("%s", problem.c_str());
+        eng::warn("%s", problem.c_str());
         return false;
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
 
     _EU_COOKIE = eng::SettingsStore::getInstance()->getBoolForKey(EU_COOKIE_KEY, false);
+    // --music and --sound set the same persisted switches as the grown-ups panel.
+    const eng::Options& options = eng::runOptions();
+    if (options.music) VQSoundManager::getInstance()->setMusicOff(!*options.music);
+    if (options.sound) VQSoundManager::getInstance()->setSoundOff(!*options.sound);
     VQAdsHome::downloadAd();
     eng::Scene* intro = SceneIntro::createScene();
     if (!intro) return false;

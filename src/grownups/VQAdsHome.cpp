@@ -52,7 +52,7 @@ void VQAdsHome::onAdDownLoaded(eng::HttpClient*, const eng::HttpResponse* respon
     // app and opens another.
     const std::string id = readAppId(response->headers);
     if (!isPlainAppId(id)) {
-        eng::log("ads: the answer has no usable VQAppId; keeping the placeholder");
+        eng::warn("ads: the answer has no usable VQAppId; keeping the placeholder");
         return;
     }
     eng::Texture2D* texture = eng::createTextureFromPng(response->body, "the promoted app's picture", kMaxPictureSide);
