@@ -157,6 +157,8 @@ private:
     // --- what comes next ----------------------------------------------------------------------
 
     void plan() {
+        // What has been sent is on disk before the next look at the screen, which may be what fails.
+        if (_script) _script.flush();
         if (_finishing) return finishStep();
         if (_report.gestures > 0 && _report.gestures % _settings.finishEvery == 0 && !_finishedAt.count(_report.gestures))
             return startFinishing();
