@@ -166,7 +166,7 @@ const BMFont* FontCache::getFont(const std::string& fntFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(fntFile);
     if (path.empty()) {
-        log("Font '%s' not found", fntFile.c_str());
+        warn("Font '%s' not found", fntFile.c_str());
         _failed.insert(fntFile);
         return nullptr;
     }
@@ -176,7 +176,7 @@ const BMFont* FontCache::getFont(const std::string& fntFile) {
     std::string error;
     std::unique_ptr<BMFont> font = parse(files->getStringFromFile(path), path, error);
     if (!font) {
-        log("Font '%s' is broken: %s", path.c_str(), error.c_str());
+        warn("Font '%s' is broken: %s", path.c_str(), error.c_str());
         _failed.insert(fntFile);
         _failed.insert(path);
         return nullptr;

@@ -47,7 +47,7 @@ Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::st
     DecodedImage image;
     std::string error;
     if (!decodePng(bytes.data(), bytes.size(), image, error, maxSide)) {
-        log("Image '%s' cannot be decoded: %s", name.c_str(), error.c_str());
+        warn("Image '%s' cannot be decoded: %s", name.c_str(), error.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height);

@@ -213,20 +213,20 @@ void SettingsStore::loadIfNeeded() {
         case ReadResult::Missing:
             return;
         case ReadResult::Failed:
-            log("settings: cannot read %s (%s); using the defaults", _filePath.c_str(), why.c_str());
+            warn("settings: cannot read %s (%s); using the defaults", _filePath.c_str(), why.c_str());
             return;
         case ReadResult::Read:
             break;
     }
     if (text.find('\0') != std::string::npos) {
-        log("settings: %s is not a text file; using the defaults", _filePath.c_str());
+        warn("settings: %s is not a text file; using the defaults", _filePath.c_str());
         return;
     }
     Parsed parsed = parse(text);
     if (parsed.badLines == 1) {
-        log("settings: %s line %d is not key=true|false; kept as it is", _filePath.c_str(), parsed.firstBadLine);
+        warn("settings: %s line %d is not key=true|false; kept as it is", _filePath.c_str(), parsed.firstBadLine);
     } else if (parsed.badLines > 1) {
-        log("settings: %s line %d and %d more are not key=true|false; kept as they are", _filePath.c_str(),
+        warn("settings: %s line %d and %d more are not key=true|false; kept as they are", _filePath.c_str(),
             parsed.firstBadLine, parsed.badLines - 1);
     }
     _lines = std::move(parsed.lines);
@@ -241,7 +241,7 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
 
 bool SettingsStore::setBoolForKey(const std::string& key, bool value) {
     if (!isValidKey(key)) {
-        log("settings: \"%s\" cannot be a key", key.c_str());
+        warn("settings: \"%s\" cannot be a key", key.c_str());
         return false;
     }
     loadIfNeeded();
@@ -275,7 +275,7 @@ bool SettingsStore::write() {
         return true;
     }
     if (!_writeFailureReported) {
-        log("settings: cannot write %s (%s); changes last only for this run", _filePath.c_str(), why.c_str());
+        warn("settings: cannot write %s (%s); changes last only for this run", _filePath.c_str(), why.c_str());
         _writeFailureReported = true;
     }
     return false;

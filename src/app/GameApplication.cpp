@@ -14,6 +14,7 @@
 #include "game/AutoPlayer.h"
 #include "grownups/VQAdsHome.h"
 #include "scenes/SceneIntro.h"
+#include "sound/VQSoundManager.h"
 
 namespace {
 
@@ -54,17 +55,14 @@ void GameApplication::euCookieSeen() {
 }
 
 GameApplication::~GameApplication() {
-    if (_autoPlayer) {
-        _autoPlayer->onExit();
-        _autoPlayer->release();
-    }
+    if (_autoPlayer) _autoPlayer->onExit();
 }
 
 eng::SurfaceAttributes GameApplication::getSurfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }
 
 bool GameApplication::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
-    if (!director->getOpenGLView()) director->setOpenGLView(eng::View::create("My Game"));
+    if (!director->getOpenGLView()) director->setOpenGLView(eng::View::create("Picnic"));
     eng::View* view = director->getOpenGLView();
     view->setDesignResolutionSize(320, 426, eng::ResolutionPolicy::FIXED_WIDTH);
     const eng::Size frame = view->getFrameSize();
@@ -89,13 +87,17 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
     files->setSearchResolutionsOrder(paths);
     if (const std::string problem = missingArt(paths.back()); !problem.empty()) {
-        eng::log("%s", problem.c_str());
+        eng::warn("%s", problem.c_str());
         return false;
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
 
     _EU_COOKIE = eng::SettingsStore::getInstance()->getBoolForKey(EU_COOKIE_KEY, false);
+    // --music and --sound set the same persisted switches as the grown-ups panel.
+    const eng::Options& options = eng::runOptions();
+    if (options.music) VQSoundManager::getInstance()->setMusicOff(!*options.music);
+    if (options.sound) VQSoundManager::getInstance()->setSoundOff(!*options.sound);
     VQAdsHome::downloadAd();
     eng::Scene* intro = SceneIntro::createScene();
     if (!intro) return false;
@@ -105,8 +107,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     eng::ads::chartboostStart();
 
     if (const int games = eng::runOptions().autoplayGames; games > 0 && !_autoPlayer) {
-        _autoPlayer = AutoPlayer::create(games);
-        if (_autoPlayer) _autoPlayer->retain();
+        _autoPlayer.reset(AutoPlayer::create(games));
     }
     return true;
 }

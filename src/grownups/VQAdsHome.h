@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "engine/base/Ref.h"
+
 namespace eng {
 class HttpClient;
 class Texture2D;
@@ -29,7 +31,10 @@ public:
     // that header line. Empty when the field is missing.
     static std::string readAppId(const std::string& headers);
 
-    static eng::Texture2D* _adTexture;
+    // The picture to show on the more-apps button: the fetched one once it is ready, else none.
+    static eng::Texture2D* getReadyAdTexture();
+
+    static eng::RefPtr<eng::Texture2D> _adTexture;
     static std::string _adId;
     static bool AD_READY;
 };

@@ -23,8 +23,9 @@ bool VQNewAppInfo::init() {
 }
 
 void VQNewAppInfo::update(float) {
-    if (!VQAdsHome::AD_READY || !VQAdsHome::_adTexture) return;
-    eng::Sprite* picture = eng::Sprite::createWithTexture(VQAdsHome::_adTexture);
+    eng::Texture2D* fetched = VQAdsHome::getReadyAdTexture();
+    if (!fetched) return;
+    eng::Sprite* picture = eng::Sprite::createWithTexture(fetched);
     if (!picture) return;
     removeChild(_picture, true);
     _picture = picture;

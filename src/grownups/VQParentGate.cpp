@@ -5,10 +5,9 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "grownups/GrownUpsPanel.h"
 #include "grownups/VQAdsHome.h"
 #include "ui/VQColorManager.h"
-
-VQParentGate* VQParentGate::_instance = nullptr;
 
 namespace {
 constexpr uint8_t kDimming = 125;
@@ -18,17 +17,6 @@ constexpr float kRowGap = 15;
 // The sum is what a grown-up must read at a glance; at the body size its "?" passes for a 7.
 constexpr float kQuestionScale = 1.5f;
 } // namespace
-
-VQParentGate* VQParentGate::getInstance() {
-    if (_instance) return _instance;
-    auto* gate = new VQParentGate();
-    _instance = eng::autoreleaseIfBuilt(gate, gate->init());
-    return _instance;
-}
-
-VQParentGate::~VQParentGate() {
-    if (_instance == this) _instance = nullptr;
-}
 
 bool VQParentGate::init() {
     if (!initWithColor({0, 0, 0, kDimming})) return false;
@@ -132,6 +120,10 @@ void VQParentGate::checkAnswer(short i) {
 void VQParentGate::allow() {
     switch (_allowKind) {
     case PG_ALLOW_MORE_APPS: VQAdsHome::goToLink(); break;
+    case PG_ALLOW_GROWN_UPS:
+        // Only the panel the start screen holds; a gate elsewhere has none to open.
+        if (GrownUpsPanel* panel = GrownUpsPanel::getInstance(); panel && panel->getParent()) panel->show();
+        break;
     default: break;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/PerSceneInstance.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "ui/ButtonBase.h"
@@ -17,15 +18,15 @@
 enum VQPG_ALLOW : int32_t {
     PG_ALLOW_NONE = 0,
     PG_ALLOW_MORE_APPS = 1,
+    PG_ALLOW_GROWN_UPS = 2, // the start screen's grown-ups panel
 };
 
-class VQParentGate : public eng::LayerColor {
+class VQParentGate : public eng::LayerColor, public eng::PerSceneInstance<VQParentGate> {
+    friend class eng::PerSceneInstance<VQParentGate>;
+
 public:
     static constexpr int ANSWERS = 6;
 
-    // The screen's gate, built on first use (autoreleased: the start screen keeps it as a child).
-    static VQParentGate* getInstance();
-    ~VQParentGate() override;
     bool init() override;
 
     // Asks a new question and opens the gate for `kind`.
@@ -68,6 +69,4 @@ public:
     std::array<ButtonBase*, ANSWERS> _answerButtons{};
     ButtonBase* _closeButton = nullptr;
 
-private:
-    static VQParentGate* _instance;
 };

@@ -137,7 +137,7 @@ TEST_P(LaunchScreenTest, ChoosesTheArtForTheFrameWidthAndRunsTheSplash) {
     eng::Director* director = eng::Director::getInstance();
     eng::View* view = director->getOpenGLView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->getTitle(), "My Game");
+    EXPECT_EQ(view->getTitle(), "Picnic");
     EXPECT_EQ(view->getDesignResolutionSize(), (eng::Size{320, 426}));
     EXPECT_FLOAT_EQ(director->getVisibleSize().width, 320);
     EXPECT_FLOAT_EQ(director->getContentScaleFactor(), screen.factor);
@@ -168,8 +168,12 @@ INSTANTIATE_TEST_SUITE_P(Widths, LaunchScreenTest,
                                            Screen{{320, 480}, "Scale1", 1, "SMALL"},
                                            Screen{{321, 480}, "Scale2", 2, "MEDIUM"},
                                            Screen{{768, 1024}, "Scale2", 2, "MEDIUM"},
-                                           Screen{{769, 1024}, "Scale4", 4, "LARGE"},
-                                           Screen{{1536, 2048}, "Scale4", 4, "LARGE"}));
+                                           Screen{{769, 1100}, "Scale4", 4, "LARGE"},
+                                           Screen{{1536, 2048}, "Scale4", 4, "LARGE"},
+                                           // Landscape frames: the game area's width counts.
+                                           Screen{{769, 1024}, "Scale2", 2, "MEDIUM"},
+                                           Screen{{1366, 768}, "Scale2", 2, "MEDIUM"},
+                                           Screen{{1920, 1080}, "Scale4", 4, "LARGE"}));
 
 // The scale folder and the factor go together: the logo has one size in design units.
 TEST_F(LaunchTest, TheLogoHasTheSameDesignSizeAtEveryScale) {

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "grownups/VQAdsHome.h"
 #include "grownups/VQNewAppInfo.h"
+#include "support/AdReset.h"
 #include "support/EngineReset.h"
 #include "support/PngBytes.h"
 
@@ -56,12 +57,7 @@ protected:
         forgetAd();
         testsupport::resetEngine();
     }
-    static void forgetAd() {
-        if (VQAdsHome::_adTexture) VQAdsHome::_adTexture->release();
-        VQAdsHome::_adTexture = nullptr;
-        VQAdsHome::_adId.clear();
-        VQAdsHome::AD_READY = false;
-    }
+    static void forgetAd() { testsupport::forgetAd(); }
     void frame() { eng::Director::getInstance()->mainLoop(1.0f / 60.0f); }
     // The whole exchange: the request goes out, the answer comes back at the next frame.
     void download(eng::HttpResponse response) {
@@ -106,7 +102,7 @@ TEST_F(VQAdsHomeTest, TheFetchedIdChoosesTheLink) {
         forgetAd();
         download(answer(200, c.headers));
         EXPECT_TRUE(VQAdsHome::AD_READY) << c.headers;
-        EXPECT_NE(VQAdsHome::_adTexture, nullptr);
+        EXPECT_NE(VQAdsHome::_adTexture.get(), nullptr);
         EXPECT_EQ(linkOpened(), c.link) << c.headers;
     }
 }
@@ -125,7 +121,7 @@ TEST_F(VQAdsHomeTest, AnswersThatCannotBeUsedChangeNothing) {
     for (const eng::HttpResponse& c : cases) {
         download(c);
         EXPECT_FALSE(VQAdsHome::AD_READY) << c.headers;
-        EXPECT_EQ(VQAdsHome::_adTexture, nullptr);
+        EXPECT_EQ(VQAdsHome::_adTexture.get(), nullptr);
         EXPECT_EQ(linkOpened(), links::kDeveloperPage);
     }
     VQAdsHome::onAdDownLoaded(nullptr, nullptr);
