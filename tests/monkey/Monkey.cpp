@@ -227,11 +227,11 @@ private:
             if (game->_tableCloth) add(game->_tableCloth->_clothPlace);
             for (Plate* plate : game->_plates) {
                 add(plate->_place);
-                add(plate->_plate);
+                add(plate->_picture);
             }
             for (Cup* cup : game->_cups) {
                 add(cup->_place);
-                add(cup->_cup);
+                add(cup->_picture);
                 if (cup->_drink) add(cup->_drink->_base);
             }
             if (FoodPlate* serving = game->_foodPlate) {
