@@ -210,6 +210,7 @@ void GLES2Renderer::beginClip(float alphaThreshold, bool inverted) {
         c.kind = Command::Kind::ClearStencilBit;
         c.clearBit = bit;
         _commands.push_back(c);
+        ++_stats.stencilClears;
     } else if (!_warnedDepth) {
         _warnedDepth = true;
         warn("GLES2Renderer: clipping nested deeper than %d levels is not clipped further", ClipStack::kMaxLevels);
