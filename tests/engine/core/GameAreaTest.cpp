@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"negative_height", 100, -5, kMin, kMax, {}},
         FitCase{"inverted_range", 100, 100, kMax, kMin, {}},
         FitCase{"zero_aspect", 100, 100, 0.0f, kMax, {}}),
-    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FitCase>& test) { return std::string(test.param.name); });
 
 struct MapCase {
     const char* name;
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MapCase{"right_border", {1900, 10}, std::nullopt},
                       MapCase{"below_the_drawable", {960, 1080}, std::nullopt},
                       MapCase{"above_the_drawable", {960, -1}, std::nullopt}),
-    [](const ::testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MapCase>& test) { return std::string(test.param.name); });
 
 TEST(GameAreaToDesign, NothingMapsIntoAnEmptyArea) {
     EXPECT_FALSE(gameAreaToDesign(PixelRect{}, 320, {0, 0}));

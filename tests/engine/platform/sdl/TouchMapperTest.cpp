@@ -48,9 +48,14 @@ std::string describe(const std::optional<TouchEvent>& e) {
     if (!e) return "none";
     static const char* names[] = {"began", "moved", "ended", "cancelled"};
     std::string s = names[static_cast<int>(e->phase)];
-    for (const auto& [id, p] : e->touches)
-        s += " " + std::to_string(id) + "@" + std::to_string(static_cast<int>(p.x + 0.5f)) + "," +
-             std::to_string(static_cast<int>(p.y + 0.5f));
+    for (const auto& [id, p] : e->touches) {
+        s += ' ';
+        s += std::to_string(id);
+        s += '@';
+        s += std::to_string(static_cast<int>(p.x + 0.5f));
+        s += ',';
+        s += std::to_string(static_cast<int>(p.y + 0.5f));
+    }
     return s;
 }
 
