@@ -39,15 +39,15 @@ constexpr float kPhoneAreaMaxPixels = 768.0f; // the widest frame of the medium 
 // Writes the IndexedDB copy of /settings; a write while one is going on is done after it.
 EM_JS(void, syncSettingsToIndexedDb, (), {
     const sync = () => {
-        Module.picnicSettingsSync = 'running';
+        Module.picnicSettingsSync = 1;
         FS.syncfs(false, (error) => {
-            if (error) console.warn('settings: cannot store them in IndexedDB:', error);
-            const again = Module.picnicSettingsSync === 'again';
-            Module.picnicSettingsSync = '';
+            if (error) console.warn("settings: cannot store them in IndexedDB:", error);
+            const again = Module.picnicSettingsSync === 2;
+            Module.picnicSettingsSync = 0;
             if (again) sync();
         });
     };
-    if (Module.picnicSettingsSync) Module.picnicSettingsSync = 'again';
+    if (Module.picnicSettingsSync) Module.picnicSettingsSync = 2;
     else sync();
 });
 
@@ -88,7 +88,9 @@ void fitCanvas(Web& w) {
     w.pixelRatio = ratio;
     const Size pixels = canvasPixels({static_cast<float>(cssW), static_cast<float>(cssH)}, ratio);
     emscripten_set_canvas_element_size(kCanvas, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
-    if (w.view) w.view->updateFrameSize();
+    // SDL's Emscripten video reports the window's CSS size as its drawable: the canvas's own
+    // pixels are what the renderer must cover.
+    if (w.view) w.view->setFrameSize(pixels);
 }
 
 void endRun(Web& w) {
@@ -105,9 +107,7 @@ void frame(void* arg) {
     Web& w = *static_cast<Web*>(arg);
     Director* director = Director::getInstance();
     fitCanvas(w);
-    const View* view = w.view.get();
-    w.touches.setGeometry({view->windowSize(), view->getDrawableSize(), view->getPictureArea(),
-                           view->getPictureSize().width});
+    w.touches.setGeometry(w.view->windowSize(), director->getVisibleSize());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (auto touch = w.touches.map(event)) EventDispatcher::getInstance()->dispatchTouches(touch->phase, touch->touches);
