@@ -67,12 +67,16 @@ class Browser:
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30
-        while not (os.path.exists(port_file) and len(open(port_file).read().split()) >= 2):
+        words = []
+        while len(words) < 2:
             if time.time() > deadline or self.process.poll() is not None:
                 self.close()
                 raise RuntimeError("Chromium did not start its DevTools server")
             time.sleep(0.05)
-        port, path = open(port_file).read().split()[:2]
+            if os.path.exists(port_file):
+                with open(port_file) as f:
+                    words = f.read().split()
+        port, path = words[:2]
         self.socket = websocket.create_connection(f"ws://127.0.0.1:{port}{path}", timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
