@@ -61,7 +61,7 @@ void HttpClient::setInstance(std::unique_ptr<HttpClient> client) {
 void HttpClient::send(HttpRequest request) {
     ++_pending;
     if (!isWebAddress(request.url)) {
-        log("http: %s is not an http or https address", request.url.c_str());
+        warn("http: %s is not an http or https address", request.url.c_str());
         HttpResponse response;
         response.tag = request.tag;
         response.error = "not an http or https address";

@@ -5,6 +5,7 @@
 // Audio: the headless runtime keeps the silent engine (its trace lines still appear); the
 // windowed runtime installs its device engine itself.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,12 @@ const Options& runOptions();
 // games); every runtime and the script runner look at it between frames.
 void requestQuit();
 bool isQuitRequested();
+
+// Where the game's "Resources" folder lives when --resources does not say: beside the
+// executable (a build tree), in ../share/picnic from it (an install, wherever it was moved),
+// then in the data folder the build was configured to install into. The executable's folder
+// when none has it.
+std::string findResourceRoot(const std::filesystem::path& exeDir, const std::filesystem::path& installDataDir);
 
 // Ends the scene, empties every engine cache, drops the HTTP client with its worker and
 // forgets a quit request. Runtimes call it before their drawing

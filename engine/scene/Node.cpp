@@ -135,7 +135,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     if (child->_parent) {
         // A node has one parent: quietly keeping the first one would leave the caller holding
         // a node that dies with someone else's scene.
-        log("Node::addChild: a %s already belongs to a %s; not added to this %s", child->getTypeName().c_str(),
+        warn("Node::addChild: a %s already belongs to a %s; not added to this %s", child->getTypeName().c_str(),
             child->_parent->getTypeName().c_str(), getTypeName().c_str());
         assert(!"addChild of a node that already has a parent");
         return;

@@ -21,12 +21,14 @@
 #include "table/Plate.h"
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
+#include "ui/VQColorManager.h"
 
 eng::Scene* SceneGame::createScene() {
     eng::Scene* scene = eng::Scene::create();
     SceneGame* layer = create();
     if (!scene || !layer) return nullptr;
     scene->addChild(layer);
+    scene->setBorderColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER)));
     return scene;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/PerSceneInstance.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "ui/ButtonBase.h"
@@ -19,13 +20,12 @@ enum VQPG_ALLOW : int32_t {
     PG_ALLOW_MORE_APPS = 1,
 };
 
-class VQParentGate : public eng::LayerColor {
+class VQParentGate : public eng::LayerColor, public eng::PerSceneInstance<VQParentGate> {
+    friend class eng::PerSceneInstance<VQParentGate>;
+
 public:
     static constexpr int ANSWERS = 6;
 
-    // The screen's gate, built on first use (autoreleased: the start screen keeps it as a child).
-    static VQParentGate* getInstance();
-    ~VQParentGate() override;
     bool init() override;
 
     // Asks a new question and opens the gate for `kind`.
@@ -68,6 +68,4 @@ public:
     std::array<ButtonBase*, ANSWERS> _answerButtons{};
     ButtonBase* _closeButton = nullptr;
 
-private:
-    static VQParentGate* _instance;
 };

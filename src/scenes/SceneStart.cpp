@@ -38,6 +38,7 @@ void pressThen(VQButton* button, std::function<void()> then) {
 eng::Scene* SceneStart::createScene() {
     eng::Scene* scene = eng::Scene::create();
     if (SceneStart* layer = create()) scene->addChild(layer);
+    scene->setBorderColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER))); // the weather is chosen by create()
     return scene;
 }
 

@@ -30,6 +30,7 @@ OffscreenGL::OffscreenGL(int width, int height) : _width(width), _height(height)
     if (!_view) return;
     eng::sdl::keepGlDriverLoaded();
     _view->retain();
+    _view->setFrameSize(settings.frameSize); // the whole surface, whatever its shape
     // Frame width 320 shows 320 design units across: one unit is one pixel.
     _view->setDesignResolutionSize(static_cast<float>(width), 426, eng::ResolutionPolicy::FIXED_WIDTH);
     auto renderer = eng::gles2::GLES2Renderer::create(_reason);

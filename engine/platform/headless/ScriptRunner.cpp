@@ -89,7 +89,7 @@ int ScriptRunner::run(std::istream& in, const std::string& name) {
         bool quit = false;
         std::string error = runCommand(words, quit);
         if (!error.empty()) {
-            log("%s line %d: %s", name.c_str(), number, error.c_str());
+            warn("%s line %d: %s", name.c_str(), number, error.c_str());
             return 2;
         }
         if (quit || isQuitRequested()) break;
@@ -168,7 +168,7 @@ std::string ScriptRunner::runCommand(const std::vector<std::string>& words, bool
     } else if (command == "settle") {
         if (auto e = arity(0, "settle"); !e.empty()) return e;
         if (!waitForPendingWork(kSettleLimitSeconds))
-            log("settle: outside work still going after %.0f s", kSettleLimitSeconds);
+            warn("settle: outside work still going after %.0f s", kSettleLimitSeconds);
     } else if (command == "screenshot") {
         if (auto e = arity(1, "screenshot FILE.png"); !e.empty()) return e;
         if (!_screenshot) return "screenshots need a renderer that draws pixels (this run has none)";

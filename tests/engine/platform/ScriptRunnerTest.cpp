@@ -253,13 +253,18 @@ TEST(PicnicExecutableTest, AHeadlessScriptRunEndsInADump) {
 
     std::ofstream(script) << "frames 1\n\nframes one\n";
     const int status = std::system((std::string(PICNIC_BUILD_DIR "/picnic --headless --script ") + script.string() +
-                                    " > " + (dir / "log.txt").string())
+                                    " > " + (dir / "log.txt").string() + " 2> " + (dir / "errors.txt").string())
                                        .c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::ifstream log2(dir / "log.txt");
-    std::string text2((std::istreambuf_iterator<char>(log2)), std::istreambuf_iterator<char>());
+    // The error goes to standard error; the debug log stays on standard output.
+    std::ifstream errors(dir / "errors.txt");
+    std::string text2((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
     EXPECT_NE(text2.find("line 3: bad frame count 'one'"), std::string::npos) << text2;
+    std::ifstream log2(dir / "log.txt");
+    std::string out2((std::istreambuf_iterator<char>(log2)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(out2.find("bad frame count"), std::string::npos) << out2;
+    EXPECT_NE(out2.find("MEDIUM"), std::string::npos) << out2;
     fs::remove_all(dir);
 }
 
