@@ -32,6 +32,7 @@ rm -f "$OUT.native.log"
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B "$OUT/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPICNIC_TESTS=OFF \
   -DPICNIC_WASM_PREFIX="$PREFIX" -DPICNIC_NATIVE_RESOURCES="$PWD/$OUT/native/Resources" \
+  -DPICNIC_NATIVE_ICONS="$PWD/$OUT/native/icons" \
   -DPICNIC_SITE_DIR="$PWD/$OUT/site" > /dev/null
 cmake --build "$OUT/wasm" -j "$JOBS"
 echo "The site is in $OUT/site/ (index.html)"

@@ -3,7 +3,8 @@
 // build has a new version and so a new cache; the old one goes when the new worker takes over.
 'use strict';
 const CACHE = 'picnic-@SITE_VERSION@';
-const SITE = ['./', 'index.html', 'picnic.js', 'picnic.wasm', 'manifest.webmanifest', 'icon.svg', 'data/audio.pack'];
+const SITE = ['./', 'index.html', 'picnic.js', 'picnic.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-128.png',
+              'icon-256.png', 'icon-512.png', 'data/audio.pack'];
 const ART = new Set(['data/Scale1.pack', 'data/Scale2.pack', 'data/Scale4.pack']);
 
 self.addEventListener('install', (event) => {

@@ -6,6 +6,7 @@ import base64
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -58,13 +59,15 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="picnic-chromium-")
         args = [find_chromium(), "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--no-first-run", "--no-default-browser-check", "--mute-audio",
+                "--no-first-run", "--no-default-browser-check", "--mute-audio", "--disable-crash-reporter",
                 "--autoplay-policy=user-gesture-required",
                 f"--user-data-dir={self.profile}", "--remote-debugging-port=0", "about:blank"]
         # Chromium refuses to start as root with its sandbox; the project's users are not root.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A process group of its own: closing ends its helpers too, and nothing else.
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30
         words = []
@@ -94,6 +97,10 @@ class Browser:
                 except subprocess.TimeoutExpired:
                     self.process.kill()
                     self.process.wait()
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def send(self, method, params=None, session=None, timeout=60):

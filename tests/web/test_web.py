@@ -76,6 +76,11 @@ class WebBuildTest(unittest.TestCase):
         self.open_start_screen()
         self.assertEqual(self.page.lines("trace: scene "), ["trace: scene Scene"] * 2)
         self.assertFalse([line for line in self.page.console if "could not" in line.lower()])
+        # A phone's game area draws the medium art class, and only that class is downloaded.
+        self.assertIn("MEDIUM", self.page.console)
+        packages = self.page.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
+                                      ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
+        self.assertEqual(packages, ["Scale2.pack", "audio.pack"])
         width, height, rows = browser.decode_png(self.page.screenshot_png())
         self.assertEqual((width, height), (PHONE[0] * 2, PHONE[1] * 2), "device pixels, not CSS pixels")
         colours = {rows[y][4 * x:4 * x + 3] for y in range(0, height, 16) for x in range(0, width, 16)}
@@ -111,11 +116,13 @@ class WebBuildTest(unittest.TestCase):
 
     @unittest.skipUnless(NATIVE, "needs PICNIC_NATIVE")
     def test_a_seeded_game_ends_as_the_native_one(self):
+        # One device pixel per CSS pixel: a whole game in software GL, a quarter of the pixels.
+        self.page.emulate(*PHONE, scale=1)
         self.page.goto(self.site.url("--seed=7&--autoplay=1"))
         self.page.wait_for(lambda p: p.evaluate("Module.picnicEnded") == 0, 900, "the end of the seeded game")
         got = [line for line in self.page.console if line.startswith("SCORES!!!")]
         # The same game natively: the same frame (the canvas's pixels), seed and player.
-        frame = "%dx%d" % (PHONE[0] * 2, PHONE[1] * 2)
+        frame = "%dx%d" % PHONE
         with tempfile.TemporaryDirectory() as folder:
             native = subprocess.run([NATIVE, "--headless", "--seed", "7", "--autoplay", "1", "--frame-size", frame,
                                      "--settings", os.path.join(folder, "settings.txt")],

@@ -90,7 +90,7 @@ void fitCanvas(Web& w) {
     emscripten_set_canvas_element_size(kCanvas, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
     // SDL's Emscripten video reports the window's CSS size as its drawable: the canvas's own
     // pixels are what the renderer must cover.
-    if (w.view) w.view->setFrameSize(pixels);
+    if (w.view) w.view->setDrawableSize(pixels);
 }
 
 void endRun(Web& w) {
@@ -107,7 +107,8 @@ void frame(void* arg) {
     Web& w = *static_cast<Web*>(arg);
     Director* director = Director::getInstance();
     fitCanvas(w);
-    w.touches.setGeometry(w.view->windowSize(), director->getVisibleSize());
+    const sdl::SdlGLView& view = *w.view.get();
+    w.touches.setGeometry({view.windowSize(), view.getDrawableSize(), view.getPictureArea(), view.getPictureSize().width});
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (auto touch = w.touches.map(event)) EventDispatcher::getInstance()->dispatchTouches(touch->phase, touch->touches);
