@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Picnic need: only those
-# missing, without questions, through sudo when not root.
+# Installs the Debian packages that building and running Picnic need, and with --test also
+# what the tests need: only those missing, without questions, through sudo when not root.
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -8,8 +8,15 @@ PACKAGES=(
   libpng-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
   librsvg2-dev libcairo2-dev libfreetype-dev libmp3lame-dev
   fonts-comic-neue fonts-sil-andika
-  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
 )
+# Test-only: the test frameworks, SDL's test programs, a real X server with a window manager
+# and the tools that drive it, the desktop's validators and lintian.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
+  xvfb openbox xdotool libx11-dev
+  desktop-file-utils appstream lintian
+)
+[ "${1:-}" = "--test" ] && PACKAGES+=("${TEST_PACKAGES[@]}")
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
