@@ -63,8 +63,7 @@ class WebBuildTest(unittest.TestCase):
 
     def open_start_screen(self, query="--trace"):
         self.page.goto(self.site.url(query))
-        # The splash is the first scene, the start screen the second; its music starts with it.
-        self.page.wait_for_line("trace: scene ", 60, count=2)
+        self.page.wait_for_line("trace: scene SceneStart", 60)
         self.page.wait_for_line("trace: music theme.mp3", 10)
         self.page.frames(20)
 
@@ -74,7 +73,7 @@ class WebBuildTest(unittest.TestCase):
 
     def test_the_start_screen_loads_and_shows(self):
         self.open_start_screen()
-        self.assertEqual(self.page.lines("trace: scene "), ["trace: scene Scene"] * 2)
+        self.assertEqual(self.page.lines("trace: scene "), ["trace: scene SceneIntro", "trace: scene SceneStart"])
         self.assertFalse([line for line in self.page.console if "could not" in line.lower()])
         # A phone's game area draws the medium art class, and only that class is downloaded.
         self.assertIn("MEDIUM", self.page.console)
@@ -95,7 +94,7 @@ class WebBuildTest(unittest.TestCase):
         self.page.wait_for(lambda p: "Skerrow_EUCOOKIE=true" in self.settings_text(), 10, "the consent answer")
         self.page.frames(60)  # the box goes away
         self.page.tap(*css(PLAY))
-        self.page.wait_for_line("trace: scene ", 20, count=3)
+        self.page.wait_for_line("trace: scene SceneGame", 20)
         time.sleep(4)  # the basket and the table come in
         self.page.drag(css(BASKET), css(TABLE_MIDDLE))
         self.page.wait_for_line("trace: sfx blanket.mp3", 10)
@@ -142,7 +141,7 @@ class WebBuildTest(unittest.TestCase):
                            and not p.evaluate("Module.picnicSettingsSync"), 10, "the settings in IndexedDB")
         self.page.console.clear()
         self.page.reload()
-        self.page.wait_for_line("trace: music theme.mp3", 60)
+        self.page.wait_for_line("trace: scene SceneStart", 60)
         self.page.frames(20)
         self.assertIn("Skerrow_EUCOOKIE=true", self.settings_text())
         _, _, unboxed = browser.decode_png(self.page.screenshot_png())
@@ -158,7 +157,7 @@ class WebBuildTest(unittest.TestCase):
         try:
             self.page.console.clear()
             self.page.reload()
-            self.page.wait_for_line("trace: music theme.mp3", 60)
+            self.page.wait_for_line("trace: scene SceneStart", 60)
         finally:
             self.site.start()
 
