@@ -105,6 +105,13 @@ private:
     void goHome();
     void goRestart();
     void requestInterstitial();
+    // Building, in the order init() calls them; false when a part cannot be built.
+    void listenToTouches();
+    bool buildGround();
+    bool buildSeats();
+    bool buildServing();
+    bool buildScenery();
+    bool buildInsects();
     // Hides the basket and enters the next stage 0.2 s later, cancelling a change still pending.
     void scheduleNextStage();
     bool noSlotHoldsPlace(int place) const;
