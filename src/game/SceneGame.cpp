@@ -28,7 +28,7 @@ eng::Scene* SceneGame::createScene() {
     SceneGame* layer = create();
     if (!scene || !layer) return nullptr;
     scene->addChild(layer);
-    scene->setBorderColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER)));
+    scene->setBorderColor(Background::currentGroundColor());
     return scene;
 }
 
