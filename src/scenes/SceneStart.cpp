@@ -235,7 +235,9 @@ bool SceneStart::onTouchBegan(eng::Point p) {
         pressOnScreen(p);
     } else if (gateOpen && !boxOpen) {
         pressInGate(p);
-    } else if (boxOpen && !gateOpen) {
+    } else if (boxOpen) {
+        // The box is drawn over the gate: a gate opened while the box was still coming into view
+        // waits behind it, instead of the two ignoring every touch for good.
         pressInCookieBox(p);
     }
     return true;
