@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "sound/VQSoundManager.h"
+#include "ui/BoxClosing.h"
 #include "ui/HitTest.h"
 #include "ui/VQColorManager.h"
 
@@ -102,15 +103,10 @@ void GrownUpsPanel::show() {
 
 void GrownUpsPanel::hide() {
     _closing = true;
-    stopAllActions();
-    _contentLayer->stopAllActions();
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::FadeTo::create(0.2f, 0)));
-    _contentLayer->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(0.2f, 0.5f)),
-                                                   eng::CallFunc::create([this] {
-                                                       _contentLayer->setVisible(false);
-                                                       _opened = false;
-                                                       _closing = false;
-                                                   })));
+    closeBox(this, _contentLayer, [this] {
+        _opened = false;
+        _closing = false;
+    });
 }
 
 void GrownUpsPanel::press(eng::Point scenePoint) {
@@ -125,7 +121,7 @@ void GrownUpsPanel::press(eng::Point scenePoint) {
         // Turned on, the click says so; turned off, it is already silent.
         sound->playSoundFX(SFX_BUTTON_CLICK);
         refresh();
-    } else if (hitTest(_closeButton, _closeButton->_face, scenePoint)) {
+    } else if (_closeButton->faceContains(scenePoint)) {
         // Closes once the press has shown, as the gate's close button does.
         _closing = true;
         _closeButton->tap();
