@@ -6,6 +6,7 @@
 namespace eng {
 namespace {
 bool g_trace = false;
+bool g_log = true;
 LogCapture* g_capture = nullptr;
 
 std::string format(const char* fmt, va_list args) {
@@ -20,14 +21,15 @@ std::string format(const char* fmt, va_list args) {
 }
 } // namespace
 
-void writeLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+void writeLine(const std::string& line, FILE* stream) {
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
     if (g_capture) g_capture->_lines.push_back(line);
 }
 
 void log(const char* fmt, ...) {
+    if (!g_log) return;
     va_list args;
     va_start(args, fmt);
     std::string line = format(fmt, args);
@@ -44,7 +46,16 @@ void trace(const char* fmt, ...) {
     writeLine(line);
 }
 
+void warn(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string line = format(fmt, args);
+    va_end(args);
+    writeLine(line, stderr);
+}
+
 void setTraceEnabled(bool enabled) { g_trace = enabled; }
+void setLogEnabled(bool enabled) { g_log = enabled; }
 bool isTraceEnabled() { return g_trace; }
 
 LogCapture::LogCapture() : _previous(g_capture) { g_capture = this; }

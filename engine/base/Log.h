@@ -1,6 +1,8 @@
-// The debug log: printf-style, one line per entry on standard output, and the platform trace
-// ("trace: ..." lines, only with --trace). Tests capture lines with LogCapture.
+// The debug log: printf-style, one line per entry on standard output (silenced by --quiet);
+// the platform trace ("trace: ..." lines, only with --trace); and warnings and errors, one
+// line each on standard error, never silenced. Tests capture every kind with LogCapture.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,10 +11,12 @@ namespace eng {
 
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void setTraceEnabled(bool enabled);
 bool isTraceEnabled();
+void setLogEnabled(bool enabled);
 
-// Collects every log and trace line written while it lives (lines still go to stdout).
+// Collects every log, trace and warning line written while it lives (lines still go out).
 class LogCapture {
 public:
     LogCapture();
@@ -24,11 +28,11 @@ public:
     void clear() { _lines.clear(); }
 
 private:
-    friend void writeLine(const std::string& line);
+    friend void writeLine(const std::string& line, FILE* stream);
     std::vector<std::string> _lines;
     LogCapture* _previous;
 };
 
-void writeLine(const std::string& line);
+void writeLine(const std::string& line, FILE* stream = stdout);
 
 } // namespace eng

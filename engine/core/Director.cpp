@@ -67,6 +67,7 @@ void Director::swapScene() {
 
 void Director::drawScene() {
     if (!_renderer) _renderer = std::make_unique<NullRenderer>();
+    if (_view && _running) _view->setPicture(_running->getContentSize(), _running->getBorderColor());
     _renderer->beginFrame();
     if (_running) _running->visit(*_renderer, AffineTransform::identity());
     _renderer->endFrame();

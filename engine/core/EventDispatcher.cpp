@@ -53,7 +53,7 @@ EventDispatcher* EventDispatcher::getInstance() {
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) return;
     if (listener->_owner || std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end()) {
-        log("EventDispatcher: a listener can be added only once");
+        warn("EventDispatcher: a listener can be added only once");
         return;
     }
     listener->retain();

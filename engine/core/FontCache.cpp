@@ -162,18 +162,23 @@ FontCache* FontCache::getInstance() {
 }
 
 const BMFont* FontCache::getFont(const std::string& fntFile) {
+    if (_failed.count(fntFile)) return nullptr;
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(fntFile);
     if (path.empty()) {
-        log("Font '%s' not found", fntFile.c_str());
+        warn("Font '%s' not found", fntFile.c_str());
+        _failed.insert(fntFile);
         return nullptr;
     }
     auto found = _fonts.find(path);
     if (found != _fonts.end()) return found->second.get();
+    if (_failed.count(path)) return nullptr;
     std::string error;
     std::unique_ptr<BMFont> font = parse(files->getStringFromFile(path), path, error);
     if (!font) {
-        log("Font '%s' is broken: %s", path.c_str(), error.c_str());
+        warn("Font '%s' is broken: %s", path.c_str(), error.c_str());
+        _failed.insert(fntFile);
+        _failed.insert(path);
         return nullptr;
     }
     const BMFont* result = font.get();
@@ -181,6 +186,9 @@ const BMFont* FontCache::getFont(const std::string& fntFile) {
     return result;
 }
 
-void FontCache::clear() { _fonts.clear(); }
+void FontCache::clear() {
+    _fonts.clear();
+    _failed.clear();
+}
 
 } // namespace eng

@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -30,12 +31,16 @@ struct BMFont {
 class FontCache {
 public:
     static FontCache* getInstance();
-    // nullptr (and one log line naming the file and the problem) when missing or malformed.
+    // nullptr when missing or malformed. The first request says so in one log line naming the
+    // file and the problem; the failure is remembered, so later requests (one per label) neither
+    // read the file again nor log again.
     const BMFont* getFont(const std::string& fntFile);
+    // Forgets the fonts and the failures.
     void clear();
 
 private:
     std::map<std::string, std::unique_ptr<BMFont>> _fonts;
+    std::set<std::string> _failed; // requested names and resolved paths that gave no font
 };
 
 } // namespace eng

@@ -91,21 +91,21 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(plist);
     if (path.empty()) {
-        log("Sprite sheet '%s' not found", plist.c_str());
+        warn("Sprite sheet '%s' not found", plist.c_str());
         return false;
     }
     std::vector<uint8_t> bytes = files->getDataFromFile(path);
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
-        log("Sprite sheet '%s' is not a plist: %s at byte %td", path.c_str(), parsed.description(),
+        warn("Sprite sheet '%s' is not a plist: %s at byte %td", path.c_str(), parsed.description(),
             parsed.offset);
         return false;
     }
     pugi::xml_node root = doc.child("plist").child("dict");
     pugi::xml_node framesDict = dictValue(root, "frames");
     if (!root || std::string_view(framesDict.name()) != "dict") {
-        log("Sprite sheet '%s' has no frames dictionary", path.c_str());
+        warn("Sprite sheet '%s' has no frames dictionary", path.c_str());
         return false;
     }
 
@@ -117,7 +117,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         pugi::xml_node dict = key.next_sibling();
         if (std::string_view(dict.name()) != "dict") error = "not a dictionary";
         if (!error.empty() || !parseFrame(dict, frame, error)) {
-            log("Sprite sheet '%s': frame '%s': %s", path.c_str(), frame.name.c_str(), error.c_str());
+            warn("Sprite sheet '%s': frame '%s': %s", path.c_str(), frame.name.c_str(), error.c_str());
             return false;
         }
         frames.push_back(frame);
@@ -129,7 +129,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (textureName.empty()) textureName = texturePath.filename().replace_extension(".png").string();
     texturePath = texturePath.parent_path() / textureName;
     if (!files->isFileExist(texturePath.string())) {
-        log("Sprite sheet '%s': texture '%s' not found", path.c_str(), textureName.c_str());
+        warn("Sprite sheet '%s': texture '%s' not found", path.c_str(), textureName.c_str());
         return false;
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath.string());
@@ -142,7 +142,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         float w = f.rotated ? f.rect.size.height : f.rect.size.width;
         float h = f.rotated ? f.rect.size.width : f.rect.size.height;
         if (f.rect.origin.x + w > tw || f.rect.origin.y + h > th) {
-            log("Sprite sheet '%s': frame '%s' lies outside its %d x %d texture", path.c_str(), f.name.c_str(),
+            warn("Sprite sheet '%s': frame '%s' lies outside its %d x %d texture", path.c_str(), f.name.c_str(),
                 texture->getPixelsWide(), texture->getPixelsHigh());
             return false;
         }

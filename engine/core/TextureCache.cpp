@@ -16,7 +16,7 @@ TextureCache* TextureCache::getInstance() {
 Texture2D* TextureCache::addImage(const std::string& file) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     if (path.empty()) {
-        log("Image '%s' not found", file.c_str());
+        warn("Image '%s' not found", file.c_str());
         return nullptr;
     }
     auto found = _textures.find(path);

@@ -91,10 +91,12 @@ void AudioEngine::setEffectsVolume(float volume) {
 }
 
 void AudioEngine::pauseAll() {
+    trace("audio paused");
     doPauseAll();
 }
 
 void AudioEngine::resumeAll() {
+    trace("audio resumed");
     doResumeAll();
 }
 

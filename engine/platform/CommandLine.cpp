@@ -27,31 +27,47 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
     Options options;
     CLI::App app{"Picnic: lay the table for three guests, then feed them before the insects do."};
     app.name("picnic");
-    std::string frameSize;
+    app.set_version_flag("--version", "picnic " PICNIC_VERSION, "Print the version and exit");
+    std::string frameSize, music, sound;
     int64_t seed = -1;
+    const auto onOff = CLI::IsMember({"on", "off"});
 
-    app.add_flag("--headless", options.headless, "No window: frames of 1/60 s as fast as possible");
-    app.add_option("--frame-size", frameSize, "Frame size in pixels, WxH (default 480x854)");
-    app.add_option("--seed", seed, "Seed the random generator and fix the clock to N + simulated seconds")
+    app.add_flag("--headless", options.headless,
+                 "No window: offscreen drawing when available, frames of 1/60 s as fast as possible (default: off)");
+    app.add_option("--frame-size", frameSize,
+                   "Frame size in pixels, WxH (default: a 9:16 window fitted to the screen; 480x854 headless)");
+    app.add_option("--seed", seed, "Seed the random generator and fix the clock to N + simulated seconds (default: none)")
         ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
-    app.add_option("--script", options.script, "Run an automation script (- for standard input), then exit")
+    app.add_option("--script", options.script,
+                   "Run an automation script (- for standard input), then exit (default: none)")
         ->check([](const std::string& file) -> std::string {
             if (file == "-") return {};
             return CLI::ExistingFile(file);
         });
-    app.add_option("--settings", options.settingsFile, "The settings file to use");
-    app.add_option("--resources", options.resourcesDir, "The folder that holds Resources")
+    app.add_option("--settings", options.settingsFile,
+                   "The settings file (default: $XDG_CONFIG_HOME/picnic/settings.txt, else ~/.config/picnic/settings.txt)");
+    app.add_option("--resources", options.resourcesDir,
+                   "The folder that holds Resources (default: beside the executable, then the install's share/picnic)")
         ->check(CLI::ExistingDirectory);
-    app.add_flag("--trace", options.trace, "Write platform trace lines (trace: ...)");
-    app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
-    app.add_option("--autoplay", options.autoplayGames, "Play N whole games, then quit")
+    app.add_option("--music", music, "Turn the music on or off, and keep it so (default: as last set; on at first)")
+        ->check(onOff);
+    app.add_option("--sound", sound,
+                   "Turn the sound effects on or off, and keep it so (default: as last set; on at first)")
+        ->check(onOff);
+    app.add_flag("--fullscreen", options.fullscreen, "Start in full screen; F11 or Alt+Enter toggles it (default: off)");
+    app.add_flag("--run-unfocused", options.runUnfocused,
+                 "Keep playing while another window has the focus (default: off, the game pauses)");
+    app.add_flag("--trace", options.trace, "Write platform trace lines (trace: ...) (default: off)");
+    app.add_flag("--quiet", options.quiet, "No debug log on standard output; errors still go to standard error (default: off)");
+    app.add_option("--autoplay", options.autoplayGames, "Play N whole games, then quit (default: none)")
         ->check(CLI::Range(1, 1000000));
-    app.add_option("--ad-server", options.adServer, "The ad server's address (http or https)")
+    app.add_option("--ad-server", options.adServer,
+                   "The ad server's address, http or https (default: the built-in address)")
         ->check([](const std::string& url) -> std::string {
             if (isWebAddress(url)) return {};
             return "expected an http:// or https:// address";
         });
-    app.add_flag("--stats", options.stats, "Show the renderer's statistics");
+    app.add_flag("--stats", options.stats, "Log frames per second, draw calls and quads once a second (default: off)");
 
     try {
         app.parse(argc, argv);
@@ -70,6 +86,8 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
         return std::nullopt;
     }
     if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
+    if (!music.empty()) options.music = music == "on";
+    if (!sound.empty()) options.sound = sound == "on";
     return options;
 }
 

@@ -9,22 +9,30 @@
 
 namespace eng {
 
+// The frame of a headless run without --frame-size: a 9:16 phone.
+inline constexpr Size kDefaultFrameSize{480, 854};
+
 struct Options {
     bool headless = false;
-    Size frameSize{480, 854}; // pixels
+    // Pixels, exactly. Unset: kDefaultFrameSize headless, a window fitted to the screen.
+    std::optional<Size> frameSize;
     std::optional<uint32_t> seed;
     std::string script;       // "-" reads standard input
     std::string settingsFile; // "" is the settings store's own place
-    std::string resourcesDir; // "" is the folder of the executable
+    std::string resourcesDir; // "" is found from the executable's place
     bool trace = false;
+    bool quiet = false;       // no debug log (warnings and errors still go to standard error)
     bool fullscreen = false;
+    bool runUnfocused = false; // keep running while another window has the focus
     int autoplayGames = 0;
     std::string adServer;
     bool stats = false;
+    // Set the persisted music and sound-effect switches before the game starts.
+    std::optional<bool> music, sound;
 };
 
-// The options, or nothing with the exit status to end with: 0 after --help, 2 after a bad
-// value (the message has been written to standard error).
+// The options, or nothing with the exit status to end with: 0 after --help or --version, 2
+// after a bad value (the message has been written to standard error).
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& exitStatus);
 
 // "WxH" with whole positive pixels, at most 16384 each way.

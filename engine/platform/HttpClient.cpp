@@ -4,7 +4,6 @@
 #include "engine/core/Director.h"
 #include "engine/platform/PendingWork.h"
 #include "engine/platform/WebAddress.h"
-#include "engine/platform/http/CurlHttpClient.h"
 
 namespace eng {
 
@@ -14,6 +13,22 @@ std::unique_ptr<HttpClient>& installed() {
     static std::unique_ptr<HttpClient> client;
     return client;
 }
+
+HttpClient::Factory& factory() {
+    static HttpClient::Factory f;
+    return f;
+}
+
+// The client of a build without a network: every answer is a failure, at once.
+class OfflineHttpClient final : public HttpClient {
+protected:
+    void doSend(HttpRequest request) override {
+        HttpResponse response;
+        response.tag = request.tag;
+        response.error = "this build has no HTTP client";
+        deliver(std::move(request), std::move(response));
+    }
+};
 
 // `settle` waits for whichever client is installed.
 void probeOnce() {
@@ -31,9 +46,12 @@ HttpClient::~HttpClient() = default;
 HttpClient* HttpClient::getInstance() {
     probeOnce();
     auto& client = installed();
-    if (!client) client = std::make_unique<CurlHttpClient>();
+    if (!client) client = factory() ? factory()() : nullptr;
+    if (!client) client = std::make_unique<OfflineHttpClient>();
     return client.get();
 }
+
+void HttpClient::setFactory(Factory f) { factory() = std::move(f); }
 
 void HttpClient::setInstance(std::unique_ptr<HttpClient> client) {
     probeOnce();
@@ -43,7 +61,7 @@ void HttpClient::setInstance(std::unique_ptr<HttpClient> client) {
 void HttpClient::send(HttpRequest request) {
     ++_pending;
     if (!isWebAddress(request.url)) {
-        log("http: %s is not an http or https address", request.url.c_str());
+        warn("http: %s is not an http or https address", request.url.c_str());
         HttpResponse response;
         response.tag = request.tag;
         response.error = "not an http or https address";

@@ -1,7 +1,7 @@
 // HTTP GET requests for the game. Each request carries a tag and a call-back; the answer reaches
 // the call-back once, on the main thread, at the start of a frame (through the Director). A
 // process-wide service like the audio engine: getInstance() answers with the installed back-end,
-// the libcurl client until another is installed.
+// or a fresh one from the platform's factory (libcurl on the desktop, fetch in the browser).
 //
 // The public operations are the same for every back-end: they refuse addresses that are not
 // http or https, count requests in flight (what a scripted `settle` waits for) and write the
@@ -42,9 +42,13 @@ public:
     virtual ~HttpClient();
 
     static HttpClient* getInstance();
-    // Installs `client` as the shared one (nullptr goes back to a fresh libcurl client). Answers
-    // the old client had not handed over yet are dropped with it.
+    // Installs `client` as the shared one (nullptr goes back to a fresh client from the factory).
+    // Answers the old client had not handed over yet are dropped with it.
     static void setInstance(std::unique_ptr<HttpClient> client);
+    // The platform's client, made on first use. Without a factory every request is answered at
+    // once as failed: the build has no network.
+    using Factory = std::function<std::unique_ptr<HttpClient>()>;
+    static void setFactory(Factory factory);
 
     // Starts a GET. The call-back runs on the main thread when the answer is there; an address
     // that is not http or https is answered at once as failed, without touching the network.

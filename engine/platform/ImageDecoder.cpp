@@ -2,12 +2,14 @@
 
 #include <png.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/core/Texture2D.h"
 
 namespace eng {
 
-bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
+bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error, int maxSide) {
     out = {};
     if (!data || size == 0) {
         error = "no bytes";
@@ -20,9 +22,10 @@ bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
         png_image_free(&image);
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
-        image.height > kMaxImageSide) {
-        error = "unsupported size " + std::to_string(image.width) + " x " + std::to_string(image.height);
+    const auto limit = static_cast<png_uint_32>(std::clamp(maxSide, 1, kMaxImageSide));
+    if (image.width == 0 || image.height == 0 || image.width > limit || image.height > limit) {
+        error = "unsupported size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                " (at most " + std::to_string(limit) + " on a side)";
         png_image_free(&image);
         return false;
     }
@@ -40,11 +43,11 @@ bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
     return true;
 }
 
-Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::string& name) {
+Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::string& name, int maxSide) {
     DecodedImage image;
     std::string error;
-    if (!decodePng(bytes.data(), bytes.size(), image, error)) {
-        log("Image '%s' cannot be decoded: %s", name.c_str(), error.c_str());
+    if (!decodePng(bytes.data(), bytes.size(), image, error, maxSide)) {
+        warn("Image '%s' cannot be decoded: %s", name.c_str(), error.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height);

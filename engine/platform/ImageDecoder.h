@@ -19,10 +19,13 @@ struct DecodedImage {
 // Pictures larger than this on either side are refused rather than allocated.
 inline constexpr int kMaxImageSide = 8192;
 
-// False, with the reason in `error`, when the bytes are not a PNG this decoder can read.
-bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error);
+// False, with the reason in `error`, when the bytes are not a PNG this decoder can read. A
+// picture wider or taller than `maxSide` is refused from its header, before any pixel is read.
+bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error,
+               int maxSide = kMaxImageSide);
 
 // An autoreleased texture of the bytes, or nullptr after one log line naming `name`.
-Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::string& name);
+Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::string& name,
+                                int maxSide = kMaxImageSide);
 
 } // namespace eng

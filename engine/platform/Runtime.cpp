@@ -15,15 +15,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/platform/headless/HeadlessRuntime.h"
 
 namespace eng {
 
 namespace fs = std::filesystem;
 
 namespace {
-// The folder that holds "Resources": --resources DIR names it (or Resources itself);
-// otherwise it is the executable's folder, where the build and the install put Resources.
+// The folder that holds "Resources": --resources DIR names it (or Resources itself).
 std::string resourceRoot(const std::string& dir) {
     std::error_code ec;
     if (!dir.empty()) {
@@ -32,7 +30,12 @@ std::string resourceRoot(const std::string& dir) {
         return p.string();
     }
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec).string() : exe.parent_path().string();
+    const fs::path exeDir = ec ? fs::current_path(ec) : exe.parent_path();
+#ifdef PICNIC_INSTALL_DATA_DIR
+    return findResourceRoot(exeDir, PICNIC_INSTALL_DATA_DIR);
+#else
+    return findResourceRoot(exeDir, {});
+#endif
 }
 
 Options& currentOptions() {
@@ -43,6 +46,14 @@ Options& currentOptions() {
 bool g_quitRequested = false;
 
 } // namespace
+
+std::string findResourceRoot(const std::filesystem::path& exeDir, const std::filesystem::path& installDataDir) {
+    std::error_code ec;
+    const fs::path candidates[] = {exeDir, (exeDir / ".." / "share" / "picnic").lexically_normal(), installDataDir};
+    for (const fs::path& c : candidates)
+        if (!c.empty() && fs::is_directory(c / "Resources", ec)) return c.string();
+    return exeDir.string();
+}
 
 const Options& runOptions() { return currentOptions(); }
 
@@ -65,6 +76,7 @@ int runApplication(Application& app, const Options& options) {
     currentOptions() = options;
     g_quitRequested = false;
     setTraceEnabled(options.trace);
+    setLogEnabled(!options.quiet);
     if (options.seed) {
         seedRandom(*options.seed);
         useSimulatedClock(static_cast<time_t>(*options.seed));
@@ -74,9 +86,15 @@ int runApplication(Application& app, const Options& options) {
     if (!options.settingsFile.empty()) SettingsStore::getInstance()->setFilePath(options.settingsFile);
 
     RuntimeHooks& hooks = runtimeHooks();
-    if (options.headless) return runHeadless(app, options);
+    if (options.headless) {
+        if (!hooks.runHeadless) {
+            warn("This build has no headless runtime");
+            return 1;
+        }
+        return hooks.runHeadless(app, options);
+    }
     if (!hooks.runWindowed) {
-        log("This build has no window runtime; run with --headless");
+        warn("This build has no window runtime; run with --headless");
         return 1;
     }
     return hooks.runWindowed(app, options);

@@ -1,10 +1,11 @@
 // Starts a run of the application from the command line: applies the options every runtime
 // shares (seed, clock, trace, resources, settings file), then hands over to the headless
-// runtime or to the windowed one. The desktop platform plugs its window, offscreen drawing and
-// screenshots in through RuntimeHooks; unset hooks mean "not available in this build".
+// runtime or to the windowed one. Each platform's entry plugs its runtimes, offscreen drawing
+// and screenshots in through RuntimeHooks; unset hooks mean "not available in this build".
 // Audio: the headless runtime keeps the silent engine (its trace lines still appear); the
 // windowed runtime installs its device engine itself.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace eng {
 class Application;
 
 struct RuntimeHooks {
+    // Runs --headless: no window, frames of 1/60 s as fast as possible.
+    std::function<int(Application&, const Options&)> runHeadless;
     // Opens a window, runs the application in it until it closes, and returns the exit status.
     std::function<int(Application&, const Options&)> runWindowed;
     // For --headless: sets up offscreen drawing (a renderer, a View factory, `screenshot`);
@@ -38,6 +41,12 @@ const Options& runOptions();
 // games); every runtime and the script runner look at it between frames.
 void requestQuit();
 bool isQuitRequested();
+
+// Where the game's "Resources" folder lives when --resources does not say: beside the
+// executable (a build tree), in ../share/picnic from it (an install, wherever it was moved),
+// then in the data folder the build was configured to install into. The executable's folder
+// when none has it.
+std::string findResourceRoot(const std::filesystem::path& exeDir, const std::filesystem::path& installDataDir);
 
 // Ends the scene, empties every engine cache, drops the HTTP client with its worker and
 // forgets a quit request. Runtimes call it before their drawing

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
+#include <set>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -39,7 +41,8 @@ std::string_view trim(std::string_view text) {
 enum class ReadResult { Read, Missing, Failed };
 
 ReadResult readWholeFile(const std::string& path, std::string& out, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO or a terminal at the path must not stop the game from starting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
         why = std::strerror(errno);
@@ -72,29 +75,47 @@ ReadResult readWholeFile(const std::string& path, std::string& out, std::string&
     return ReadResult::Read;
 }
 
-// The line number of the first line that is not "key=true|false", a comment or blank.
-std::optional<int> parse(std::string_view text, std::map<std::string, bool>& values) {
+struct Parsed {
+    std::vector<SettingsStore::Line> lines;
+    std::map<std::string, bool> values;
+    int firstBadLine = 0;
+    int badLines = 0;
+};
+
+// "key=true|false" lines are settings (the last one of a key counts); blank lines and "#"
+// comments are kept; anything else is counted as not understood and kept as it is.
+Parsed parse(std::string_view text) {
+    Parsed parsed;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
         const size_t end = text.find('\n');
-        std::string_view line = trim(text.substr(0, end));
+        const std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos) return lineNumber;
-        const std::string_view key = trim(line.substr(0, equals));
-        const std::string_view value = trim(line.substr(equals + 1));
-        if (!isValidKey(key)) return lineNumber;
-        if (value == "true") {
-            values[std::string(key)] = true;
-        } else if (value == "false") {
-            values[std::string(key)] = false;
-        } else {
-            return lineNumber;
+        SettingsStore::Line line{std::string(raw), {}};
+        const std::string_view content = trim(raw);
+        if (!content.empty() && content.front() != '#') {
+            const size_t equals = content.find('=');
+            const std::string_view key = trim(content.substr(0, equals));
+            const std::string_view value = equals == std::string_view::npos ? "" : trim(content.substr(equals + 1));
+            if (isValidKey(key) && (value == "true" || value == "false")) {
+                line.key = std::string(key);
+                parsed.values[line.key] = value == "true";
+            } else if (parsed.badLines++ == 0) {
+                parsed.firstBadLine = lineNumber;
+            }
         }
+        parsed.lines.push_back(std::move(line));
     }
-    return std::nullopt;
+    return parsed;
+}
+
+// A write beyond the file-size limit kills the process while this signal has its default
+// action; ignored, the write fails (EFBIG) and is reported like a full disk. A handler someone
+// installed is left alone.
+void ignoreFileSizeSignal() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -121,12 +142,20 @@ bool replaceFileAtomically(const std::string& path, const std::string& data, std
             return false;
         }
     }
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Only a regular file is replaced: a FIFO, a device or a link to one stays as it is.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    // A new file of a name nobody could have prepared, never opened through a link left there.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
     }
+    ::fchmod(fd, 0644);
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     if (!ok) why = std::strerror(errno);
     if (::close(fd) != 0 && ok) {
@@ -169,6 +198,7 @@ SettingsStore::SettingsStore(std::string filePath) : _filePath(std::move(filePat
 
 void SettingsStore::setFilePath(std::string filePath) {
     _filePath = std::move(filePath);
+    _lines.clear();
     _values.clear();
     _loaded = false;
     _writeFailureReported = false;
@@ -183,19 +213,24 @@ void SettingsStore::loadIfNeeded() {
         case ReadResult::Missing:
             return;
         case ReadResult::Failed:
-            log("settings: cannot read %s (%s); using the defaults", _filePath.c_str(), why.c_str());
+            warn("settings: cannot read %s (%s); using the defaults", _filePath.c_str(), why.c_str());
             return;
         case ReadResult::Read:
             break;
     }
-    std::map<std::string, bool> values;
     if (text.find('\0') != std::string::npos) {
-        log("settings: %s is not a text file; using the defaults", _filePath.c_str());
-    } else if (auto badLine = parse(text, values)) {
-        log("settings: %s line %d is not key=true|false; using the defaults", _filePath.c_str(), *badLine);
-    } else {
-        _values = std::move(values);
+        warn("settings: %s is not a text file; using the defaults", _filePath.c_str());
+        return;
     }
+    Parsed parsed = parse(text);
+    if (parsed.badLines == 1) {
+        warn("settings: %s line %d is not key=true|false; kept as it is", _filePath.c_str(), parsed.firstBadLine);
+    } else if (parsed.badLines > 1) {
+        warn("settings: %s line %d and %d more are not key=true|false; kept as they are", _filePath.c_str(),
+            parsed.firstBadLine, parsed.badLines - 1);
+    }
+    _lines = std::move(parsed.lines);
+    _values = std::move(parsed.values);
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -206,7 +241,7 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
 
 bool SettingsStore::setBoolForKey(const std::string& key, bool value) {
     if (!isValidKey(key)) {
-        log("settings: \"%s\" cannot be a key", key.c_str());
+        warn("settings: \"%s\" cannot be a key", key.c_str());
         return false;
     }
     loadIfNeeded();
@@ -215,18 +250,32 @@ bool SettingsStore::setBoolForKey(const std::string& key, bool value) {
 }
 
 bool SettingsStore::write() {
-    std::string data = "# Picnic settings\n";
-    for (const auto& [key, value] : _values) {
+    // The file's own lines stay where they were (a setting read twice is written once, at its
+    // first place); new settings follow.
+    std::string data = _lines.empty() ? "# Picnic settings\n" : "";
+    std::set<std::string> written;
+    const auto writeSetting = [&](const std::string& key) {
+        if (!written.insert(key).second) return;
         data += key;
-        data += value ? "=true\n" : "=false\n";
+        data += _values.at(key) ? "=true\n" : "=false\n";
+    };
+    for (const Line& line : _lines) {
+        if (line.key.empty()) {
+            data += line.text;
+            data += '\n';
+        } else {
+            writeSetting(line.key);
+        }
     }
+    for (const auto& entry : _values) writeSetting(entry.first);
+    ignoreFileSizeSignal();
     std::string why;
     if (replaceFileAtomically(_filePath, data, why)) {
         _writeFailureReported = false;
         return true;
     }
     if (!_writeFailureReported) {
-        log("settings: cannot write %s (%s); changes last only for this run", _filePath.c_str(), why.c_str());
+        warn("settings: cannot write %s (%s); changes last only for this run", _filePath.c_str(), why.c_str());
         _writeFailureReported = true;
     }
     return false;

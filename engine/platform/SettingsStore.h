@@ -3,15 +3,18 @@
 // the real one is written, synced and renamed over it), so a crash during a write leaves the
 // previous values.
 //
-// A missing file reads as the defaults. A file that cannot be read or does not parse is reported
-// once in the log, read as the defaults and left alone until the next change is written. When
-// the file cannot be written the failure is reported and the values are kept in memory, so the
-// game goes on with them.
+// A missing file reads as the defaults. Lines that are not settings are reported once and
+// written back as they were, so a hand-edited line never costs the others. A file that cannot be
+// read (not a regular file, not text, too large) is reported once, read as the defaults and left
+// alone until the next change is written; a path that is not a regular file is never replaced.
+// When the file cannot be written (full disk, file-size limit) the failure is reported once, the
+// old file stays whole and the values are kept in memory, so the game goes on with them.
 // Owns: the values and the path of its file. Does not watch the file for changes by others.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -39,7 +42,17 @@ private:
     void loadIfNeeded();
     bool write();
 
+public:
+    // One line of the file, in order; `key` is empty for a line that is not a setting (blank,
+    // comment, or not understood), which is written back exactly as it was read.
+    struct Line {
+        std::string text;
+        std::string key;
+    };
+
+private:
     std::string _filePath;
+    std::vector<Line> _lines;
     std::map<std::string, bool> _values;
     bool _loaded = false;
     bool _writeFailureReported = false;

@@ -38,7 +38,7 @@ void UrlOpener::setInstance(std::unique_ptr<UrlOpener> opener) { installed() = s
 
 bool UrlOpener::openUrl(const std::string& url) {
     if (!isSafeWebAddress(url)) {
-        log("url: refusing to open \"%s\": not a plain http or https address", url.c_str());
+        warn("url: refusing to open \"%s\": not a plain http or https address", url.c_str());
         return false;
     }
     trace("url %s", url.c_str());

@@ -20,7 +20,7 @@ View* View::create(const std::string& title, Size frameSize) {
     if (factory()) return factory()(title, frameSize);
     auto* view = new View();
     view->_title = title;
-    view->_frameSize = frameSize;
+    view->setDrawableSize(frameSize);
     view->autorelease();
     return view;
 }
@@ -39,6 +39,36 @@ Size View::getVisibleSize() const {
     float scale = getScale();
     if (scale <= 0) return _designSize;
     return {_designSize.width, _frameSize.height / scale};
+}
+
+} // namespace eng
+
+namespace eng {
+
+void View::setDrawableSize(Size pixels) {
+    _drawableSize = pixels;
+    const PixelRect area = getGameArea();
+    if (!area.empty()) _frameSize = Size{static_cast<float>(area.width), static_cast<float>(area.height)};
+}
+
+PixelRect View::getGameArea() const {
+    return fitGameArea(static_cast<int>(_drawableSize.width), static_cast<int>(_drawableSize.height));
+}
+
+void View::setPicture(Size designSize, Rgba border) {
+    _pictureSize = designSize;
+    _border = border;
+}
+
+Size View::getPictureSize() const {
+    if (_pictureSize.width > 0 && _pictureSize.height > 0) return _pictureSize;
+    return getVisibleSize();
+}
+
+PixelRect View::getPictureArea() const {
+    const Size picture = getPictureSize();
+    const float aspect = picture.width / picture.height;
+    return fitGameArea(static_cast<int>(_drawableSize.width), static_cast<int>(_drawableSize.height), aspect, aspect);
 }
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cxxabi.h>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Renderer.h"
@@ -129,7 +131,15 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child == this || child->_parent) return;
+    if (!child || child == this) return;
+    if (child->_parent) {
+        // A node has one parent: quietly keeping the first one would leave the caller holding
+        // a node that dies with someone else's scene.
+        warn("Node::addChild: a %s already belongs to a %s; not added to this %s", child->getTypeName().c_str(),
+            child->_parent->getTypeName().c_str(), getTypeName().c_str());
+        assert(!"addChild of a node that already has a parent");
+        return;
+    }
     child->retain();
     child->_parent = this;
     child->_localZOrder = localZOrder;

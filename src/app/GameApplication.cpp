@@ -1,5 +1,9 @@
 #include "app/GameApplication.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -10,6 +14,36 @@
 #include "game/AutoPlayer.h"
 #include "grownups/VQAdsHome.h"
 #include "scenes/SceneIntro.h"
+#include "sound/VQSoundManager.h"
+
+namespace {
+
+// What every screen draws with: without them the game would open a blank window.
+constexpr const char* kRequiredArt[] = {"texture1.plist",    "texture1.png", "texture2.plist",
+                                        "texture2.png",      "pj.fnt",       "default_comic.fnt"};
+
+// Empty when the art of the chosen scale folder can be found; otherwise the one message that
+// says where it was looked for and what is missing.
+std::string missingArt(const std::string& scaleFolder) {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    std::string missing;
+    for (const char* name : kRequiredArt) {
+        if (files->isFileExist(name)) continue;
+        missing += missing.empty() ? "" : ", ";
+        missing += name;
+    }
+    if (missing.empty()) return {};
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path resources = fs::path(files->getDefaultResourceRoot()) / "Resources";
+    if (!fs::is_directory(resources, error))
+        return "Resources: there is no folder " + resources.string() + " (--resources DIR names the folder that holds it)";
+    if (!fs::is_directory(resources / scaleFolder, error))
+        return "Resources: " + resources.string() + " has no " + scaleFolder + " folder (the art for this screen size)";
+    return "Resources: " + (resources / scaleFolder).string() + " lacks " + missing;
+}
+
+} // namespace
 
 bool GameApplication::_EU_COOKIE = false;
 int32_t GameApplication::adCount = 0;
@@ -21,17 +55,14 @@ void GameApplication::euCookieSeen() {
 }
 
 GameApplication::~GameApplication() {
-    if (_autoPlayer) {
-        _autoPlayer->onExit();
-        _autoPlayer->release();
-    }
+    if (_autoPlayer) _autoPlayer->onExit();
 }
 
 eng::SurfaceAttributes GameApplication::getSurfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }
 
 bool GameApplication::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
-    if (!director->getOpenGLView()) director->setOpenGLView(eng::View::create("My Game"));
+    if (!director->getOpenGLView()) director->setOpenGLView(eng::View::create("Picnic"));
     eng::View* view = director->getOpenGLView();
     view->setDesignResolutionSize(320, 426, eng::ResolutionPolicy::FIXED_WIDTH);
     const eng::Size frame = view->getFrameSize();
@@ -55,10 +86,18 @@ bool GameApplication::applicationDidFinishLaunching() {
         director->setContentScaleFactor(1.0f);
     }
     files->setSearchResolutionsOrder(paths);
+    if (const std::string problem = missingArt(paths.back()); !problem.empty()) {
+        eng::warn("%s", problem.c_str());
+        return false;
+    }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
 
     _EU_COOKIE = eng::SettingsStore::getInstance()->getBoolForKey(EU_COOKIE_KEY, false);
+    // --music and --sound set the same persisted switches as the grown-ups panel.
+    const eng::Options& options = eng::runOptions();
+    if (options.music) VQSoundManager::getInstance()->setMusicOff(!*options.music);
+    if (options.sound) VQSoundManager::getInstance()->setSoundOff(!*options.sound);
     VQAdsHome::downloadAd();
     eng::Scene* intro = SceneIntro::createScene();
     if (!intro) return false;
@@ -68,8 +107,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     eng::ads::chartboostStart();
 
     if (const int games = eng::runOptions().autoplayGames; games > 0 && !_autoPlayer) {
-        _autoPlayer = AutoPlayer::create(games);
-        if (_autoPlayer) _autoPlayer->retain();
+        _autoPlayer.reset(AutoPlayer::create(games));
     }
     return true;
 }

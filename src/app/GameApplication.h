@@ -7,9 +7,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/base/Ref.h"
 #include "engine/platform/Application.h"
-
-class AutoPlayer;
+#include "game/AutoPlayer.h"
 
 class GameApplication : public eng::Application {
 public:
@@ -33,5 +33,5 @@ public:
     static void euCookieSeen();
 
 private:
-    AutoPlayer* _autoPlayer = nullptr;
+    eng::RefPtr<AutoPlayer> _autoPlayer;
 };

@@ -8,19 +8,6 @@
 #include "engine/core/Director.h"
 #include "sound/VQSoundManager.h"
 
-TowerDefenseManager* TowerDefenseManager::_instance = nullptr;
-
-TowerDefenseManager* TowerDefenseManager::getInstance() {
-    if (_instance) return _instance;
-    auto* manager = new TowerDefenseManager();
-    _instance = eng::autoreleaseIfBuilt(manager, manager->init());
-    return _instance;
-}
-
-TowerDefenseManager::~TowerDefenseManager() {
-    if (_instance == this) _instance = nullptr;
-}
-
 bool TowerDefenseManager::init() {
     if (!Layer::init()) return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();

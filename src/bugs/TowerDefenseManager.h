@@ -10,18 +10,19 @@
 #include "bugs/Ladybug.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/PerSceneInstance.h"
 #include "table/Cup.h"
 #include "table/Plate.h"
 
 // Seat i of the table.
 enum ZONE : int32_t { ZONE_0 = 0, ZONE_1 = 1, ZONE_2 = 2 };
 
-class TowerDefenseManager : public eng::Layer {
+class TowerDefenseManager : public eng::Layer, public eng::PerSceneInstance<TowerDefenseManager> {
+    friend class eng::PerSceneInstance<TowerDefenseManager>;
+
 public:
     static constexpr int ZONES = 3;
 
-    static TowerDefenseManager* getInstance();
-    ~TowerDefenseManager() override;
     bool init() override;
 
     void registerAntForZone(Ant* ant, ZONE zone);
@@ -71,6 +72,4 @@ private:
     std::array<bool, ZONES> _attackRunning{};
     int32_t _scoreFriends = 0;
     int32_t _scorePeeps = 0;
-
-    static TowerDefenseManager* _instance;
 };

@@ -21,12 +21,14 @@
 #include "table/Plate.h"
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
+#include "ui/VQColorManager.h"
 
 eng::Scene* SceneGame::createScene() {
     eng::Scene* scene = eng::Scene::create();
     SceneGame* layer = create();
     if (!scene || !layer) return nullptr;
     scene->addChild(layer);
+    scene->setBorderColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER)));
     return scene;
 }
 
@@ -195,6 +197,12 @@ void SceneGame::scheduleNextStage() {
     const GAME_STAGES next = GAME_STAGES(_gameStage + 1);
     _basket->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
                                              eng::CallFunc::create([this, next] { setGameStage(next); })));
+}
+
+bool SceneGame::beginToLeave() {
+    if (_leaving) return false;
+    _leaving = true;
+    return true;
 }
 
 void SceneGame::goHome() {

@@ -52,6 +52,8 @@ public:
 
     void setGameStage(GAME_STAGES stage);
     GAME_STAGES getGameStage() const { return _gameStage; }
+    // True from the first home or restart press on: the scene is on its way out.
+    bool isLeaving() const { return _leaving; }
     void showPlatePlaces();
     void hidePlatePlaces();
     void showCupPlaces();
@@ -96,6 +98,9 @@ public:
 private:
     SceneGame() = default;
     // The departures: the start screen, or a new game through the loading screen.
+    // beginToLeave() is true only for the first press of any departure button: a second
+    // departure would build a second start screen around the same gate and consent box.
+    bool beginToLeave();
     void goHome();
     void goRestart();
     void requestInterstitial();
@@ -103,4 +108,6 @@ private:
     void scheduleNextStage();
     bool noSlotHoldsPlace(int place) const;
     bool allPlacesReleased() const;
+
+    bool _leaving = false;
 };

@@ -140,6 +140,9 @@ void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Eve
             default:
                 break;
         }
+        // An item carried on after its stage has gone (a late second serving plate, a fourth
+        // cup) is not handled above, and its basket place must not stay taken for good.
+        _grabbedPlace[id] = -1;
 
         discard(_draggedCloth[id]);
         discard(_draggedPlate[id]);

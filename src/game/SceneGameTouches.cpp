@@ -67,7 +67,7 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
         if (_gameStage != GAME_STAGE_GAME_OVER) {
             for (eng::Sprite* addon : _background->_addons)
                 if (hitTest(_background, addon, P)) _background->randomAnimation(addon);
-            if (_homeButton->getBoundingBox().containsPoint(P)) {
+            if (_homeButton->getBoundingBox().containsPoint(P) && beginToLeave()) {
                 playSound(SFX_BUTTON_CLICK);
                 _homeButton->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f),
                                                              eng::ScaleTo::create(0.1f, 1.0f),
@@ -215,15 +215,19 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
                 ButtonRound* restart = _gameOverBox->_buttonRestart;
                 // A touch beside the buttons lets the next touch of the list try them.
                 if (hitTest(home, home->_picture, P)) {
-                    home->tap();
-                    _gameOverBox->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
-                                                                  eng::CallFunc::create([this] { goHome(); })));
+                    if (beginToLeave()) {
+                        home->tap();
+                        _gameOverBox->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
+                                                                      eng::CallFunc::create([this] { goHome(); })));
+                    }
                     return;
                 }
                 if (hitTest(restart, restart->_picture, P)) {
-                    restart->tap();
-                    _gameOverBox->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
-                                                                  eng::CallFunc::create([this] { goRestart(); })));
+                    if (beginToLeave()) {
+                        restart->tap();
+                        _gameOverBox->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
+                                                                      eng::CallFunc::create([this] { goRestart(); })));
+                    }
                     return;
                 }
                 break;

@@ -90,19 +90,6 @@ void bob(eng::Node* node, eng::Point lift, bool upFirst) {
 
 } // namespace
 
-GameOverBox* GameOverBox::_instance = nullptr;
-
-GameOverBox* GameOverBox::getInstance() {
-    if (_instance) return _instance;
-    auto* box = new GameOverBox();
-    _instance = eng::autoreleaseIfBuilt(box, box->init());
-    return _instance;
-}
-
-GameOverBox::~GameOverBox() {
-    if (_instance == this) _instance = nullptr;
-}
-
 bool GameOverBox::init() {
     if (!LayerColor::initWithColor({0, 0, 0, kDimOpacity})) return false;
     setOpacity(0);

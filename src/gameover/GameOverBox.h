@@ -13,16 +13,16 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/PerSceneInstance.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "gameover/WinConfetti.h"
 #include "ui/ButtonRound.h"
 
-class GameOverBox : public eng::LayerColor {
+class GameOverBox : public eng::LayerColor, public eng::PerSceneInstance<GameOverBox> {
+    friend class eng::PerSceneInstance<GameOverBox>;
+
 public:
-    // Made on first use; null when it cannot be built. Each scene's box clears this on its end.
-    static GameOverBox* getInstance();
-    ~GameOverBox() override;
     bool init() override;
 
     // Opens the box; counting starts 0.7 s later.
@@ -64,6 +64,4 @@ public:
     ButtonRound* _buttonHome = nullptr;
     ButtonRound* _buttonRestart = nullptr;
 
-private:
-    static GameOverBox* _instance;
 };

@@ -8,10 +8,6 @@ WinConfetti* WinConfetti::create() {
     return eng::autoreleaseIfBuilt(confetti, confetti->init());
 }
 
-WinConfetti::~WinConfetti() {
-    for (WinConfettiPiece* piece : _pieces) piece->release();
-}
-
 bool WinConfetti::init() {
     if (!Layer::init()) return false;
     _stencilPicture = eng::Scale9Sprite::createWithSpriteFrameName("9slicebg.png");
@@ -38,7 +34,6 @@ bool WinConfetti::init() {
         const int y = eng::random<int>(180, 220);
         piece->setPosition(static_cast<float>(x), static_cast<float>(y));
         _clip->addChild(piece);
-        piece->retain();
         _pieces.push_back(piece);
     }
     setContentSize(_stencilPicture->getContentSize());

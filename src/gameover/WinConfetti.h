@@ -16,7 +16,6 @@ class WinConfetti : public eng::Layer {
 public:
     static WinConfetti* create();
     bool init() override;
-    ~WinConfetti() override;
 
     // Starts the shower; again changes nothing.
     void start();
@@ -30,6 +29,6 @@ private:
     eng::Scale9Sprite* _stencilPicture = nullptr;
     eng::Node* _stencil = nullptr;
     eng::ClippingNode* _clip = nullptr;
-    std::vector<WinConfettiPiece*> _pieces;  // one reference each
+    std::vector<WinConfettiPiece*> _pieces;  // children of _clip, which this layer owns
     int32_t _pieceCount = 50;
 };

@@ -4,24 +4,11 @@
 #include "engine/core/Director.h"
 #include "ui/VQColorManager.h"
 
-CookieEUBox* CookieEUBox::_instance = nullptr;
-
 namespace {
 // The box lets a trace of the start screen show through once it is up.
 constexpr uint8_t kShownOpacity = 235;
 constexpr float kTitleScale = 1.2f;
 } // namespace
-
-CookieEUBox* CookieEUBox::getInstance() {
-    if (_instance) return _instance;
-    auto* box = new CookieEUBox();
-    _instance = eng::autoreleaseIfBuilt(box, box->init());
-    return _instance;
-}
-
-CookieEUBox::~CookieEUBox() {
-    if (_instance == this) _instance = nullptr;
-}
 
 bool CookieEUBox::init() {
     if (!initWithColor(VQColorManager::getColor4B(COLOR_INK))) return false;

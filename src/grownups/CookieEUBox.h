@@ -7,9 +7,12 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/PerSceneInstance.h"
 #include "ui/ButtonBase.h"
 
-class CookieEUBox : public eng::LayerColor {
+class CookieEUBox : public eng::LayerColor, public eng::PerSceneInstance<CookieEUBox> {
+    friend class eng::PerSceneInstance<CookieEUBox>;
+
 public:
     static constexpr const char* TITLE = "Information for users residing\n in the European Union";
     static constexpr const char* BODY =
@@ -17,9 +20,6 @@ public:
         "analyse our traffic. We also share such identifiers\n and other information from your device with our\n "
         "social media, advertising and analytics partners.";
 
-    // The screen's box, built on first use (autoreleased: the start screen keeps it as a child).
-    static CookieEUBox* getInstance();
-    ~CookieEUBox() override;
     bool init() override;
 
     void show();
@@ -44,6 +44,4 @@ public:
     ButtonBase* _okButton = nullptr;
     ButtonBase* _seeMoreButton = nullptr;
 
-private:
-    static CookieEUBox* _instance;
 };

@@ -9,7 +9,7 @@
 #include "engine/platform/ImageDecoder.h"
 #include "engine/platform/UrlOpener.h"
 
-eng::Texture2D* VQAdsHome::_adTexture = nullptr;
+eng::RefPtr<eng::Texture2D> VQAdsHome::_adTexture;
 std::string VQAdsHome::_adId;
 bool VQAdsHome::AD_READY = false;
 
@@ -52,17 +52,17 @@ void VQAdsHome::onAdDownLoaded(eng::HttpClient*, const eng::HttpResponse* respon
     // app and opens another.
     const std::string id = readAppId(response->headers);
     if (!isPlainAppId(id)) {
-        eng::log("ads: the answer has no usable VQAppId; keeping the placeholder");
+        eng::warn("ads: the answer has no usable VQAppId; keeping the placeholder");
         return;
     }
-    eng::Texture2D* texture = eng::createTextureFromPng(response->body, "the promoted app's picture");
+    eng::Texture2D* texture = eng::createTextureFromPng(response->body, "the promoted app's picture", kMaxPictureSide);
     if (!texture) return;
-    texture->retain();
-    if (_adTexture) _adTexture->release();
-    _adTexture = texture;
+    _adTexture.reset(texture);
     _adId = id;
     AD_READY = true;
 }
+
+eng::Texture2D* VQAdsHome::getReadyAdTexture() { return AD_READY ? _adTexture.get() : nullptr; }
 
 void VQAdsHome::goToLink() {
     std::string url;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "engine/base/Ref.h"
+
 namespace eng {
 class HttpClient;
 class Texture2D;
@@ -17,6 +19,10 @@ class VQAdsHome {
 public:
     VQAdsHome() = delete;
 
+    // A fetched picture wider or taller than this is refused unread: the button only needs a
+    // small one, and an 8192-pixel square would take a gigabyte on its way to the screen.
+    static constexpr int kMaxPictureSide = 2048;
+
     static void downloadAd();
     static void onAdDownLoaded(eng::HttpClient* client, const eng::HttpResponse* response);
     static void goToLink();
@@ -25,7 +31,10 @@ public:
     // that header line. Empty when the field is missing.
     static std::string readAppId(const std::string& headers);
 
-    static eng::Texture2D* _adTexture;
+    // The picture to show on the more-apps button: the fetched one once it is ready, else none.
+    static eng::Texture2D* getReadyAdTexture();
+
+    static eng::RefPtr<eng::Texture2D> _adTexture;
     static std::string _adId;
     static bool AD_READY;
 };

@@ -1,7 +1,8 @@
 #include "grownups/VQNewAppInfo.h"
 
+#include <algorithm>
+
 #include "engine/actions/Action.h"
-#include "engine/core/Director.h"
 #include "grownups/VQAdsHome.h"
 
 VQNewAppInfo* VQNewAppInfo::create() {
@@ -22,13 +23,16 @@ bool VQNewAppInfo::init() {
 }
 
 void VQNewAppInfo::update(float) {
-    if (!VQAdsHome::AD_READY || !VQAdsHome::_adTexture) return;
-    eng::Sprite* picture = eng::Sprite::createWithTexture(VQAdsHome::_adTexture);
+    eng::Texture2D* fetched = VQAdsHome::getReadyAdTexture();
+    if (!fetched) return;
+    eng::Sprite* picture = eng::Sprite::createWithTexture(fetched);
     if (!picture) return;
     removeChild(_picture, true);
     _picture = picture;
     _picture->setPosition(0, 0);
-    _picture->setScale(eng::Director::getInstance()->getContentScaleFactor() * 0.25f);
+    // Whatever its size, the picture fills the placeholder's place and covers nothing else.
+    const eng::Size place = getContentSize(), own = _picture->getContentSize();
+    if (own.width > 0 && own.height > 0) _picture->setScale(std::min(place.width / own.width, place.height / own.height));
     addChild(_picture, 15);
     unscheduleUpdate();
 }

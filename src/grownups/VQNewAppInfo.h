@@ -1,5 +1,5 @@
 // The start screen's more-apps button: shows the placeholder "btn_more_apps.png" until the
-// cross-promotion picture has arrived, then that picture at a quarter of its pixel size.
+// cross-promotion picture has arrived, then that picture scaled to fit the placeholder's size.
 // Owns its picture sprite. Does not handle touches: the start screen hit-tests it and calls tap().
 #pragma once
 

@@ -8,8 +8,6 @@
 #include "grownups/VQAdsHome.h"
 #include "ui/VQColorManager.h"
 
-VQParentGate* VQParentGate::_instance = nullptr;
-
 namespace {
 constexpr uint8_t kDimming = 125;
 constexpr eng::Size kPanelSize{220, 200};
@@ -18,17 +16,6 @@ constexpr float kRowGap = 15;
 // The sum is what a grown-up must read at a glance; at the body size its "?" passes for a 7.
 constexpr float kQuestionScale = 1.5f;
 } // namespace
-
-VQParentGate* VQParentGate::getInstance() {
-    if (_instance) return _instance;
-    auto* gate = new VQParentGate();
-    _instance = eng::autoreleaseIfBuilt(gate, gate->init());
-    return _instance;
-}
-
-VQParentGate::~VQParentGate() {
-    if (_instance == this) _instance = nullptr;
-}
 
 bool VQParentGate::init() {
     if (!initWithColor({0, 0, 0, kDimming})) return false;
@@ -100,6 +87,13 @@ void VQParentGate::show(VQPG_ALLOW kind) {
     runAction(eng::FadeTo::create(0.2f, kDimming));
     _opened = true;
     _awaitingAnswer = true;
+    _pressTaken = false;
+}
+
+bool VQParentGate::takePress() {
+    if (!_opened || !_awaitingAnswer || _pressTaken) return false;
+    _pressTaken = true;
+    return true;
 }
 
 void VQParentGate::generateQuestion() {

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/PerSceneInstance.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "ui/ButtonBase.h"
@@ -19,18 +20,21 @@ enum VQPG_ALLOW : int32_t {
     PG_ALLOW_MORE_APPS = 1,
 };
 
-class VQParentGate : public eng::LayerColor {
+class VQParentGate : public eng::LayerColor, public eng::PerSceneInstance<VQParentGate> {
+    friend class eng::PerSceneInstance<VQParentGate>;
+
 public:
     static constexpr int ANSWERS = 6;
 
-    // The screen's gate, built on first use (autoreleased: the start screen keeps it as a child).
-    static VQParentGate* getInstance();
-    ~VQParentGate() override;
     bool init() override;
 
     // Asks a new question and opens the gate for `kind`.
     void show(VQPG_ALLOW kind);
     void generateQuestion();
+    // The owner asks before acting on a press of an answer or the close button: true only
+    // for the first press after show(). Later presses, and presses while the gate closes, are
+    // ignored, so none of them can reach the next question.
+    bool takePress();
     // i is the number (1..6) of the answer button that was pressed.
     void checkAnswer(short i);
     void allow();
@@ -55,6 +59,7 @@ private:
     // One answer per question: the first pressed button decides, so pressing every button
     // in a row cannot get past the gate.
     bool _awaitingAnswer = false;
+    bool _pressTaken = false;
 
 public:
     // Open to the start screen, which hit-tests the buttons' faces.
@@ -63,6 +68,4 @@ public:
     std::array<ButtonBase*, ANSWERS> _answerButtons{};
     ButtonBase* _closeButton = nullptr;
 
-private:
-    static VQParentGate* _instance;
 };

@@ -9,24 +9,12 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 
-Background* Background::_instance = nullptr;
 int32_t Background::_WEATHER = 0;
 
 namespace {
 constexpr int STRIP_Z = 5;
 constexpr int ADDON_Z = 10;
 } // namespace
-
-Background* Background::getInstance() {
-    if (_instance) return _instance;
-    auto* ground = new Background();
-    _instance = eng::autoreleaseIfBuilt(ground, ground->init());
-    return _instance;
-}
-
-Background::~Background() {
-    if (_instance == this) _instance = nullptr;
-}
 
 int32_t Background::lookIndex(int32_t weather) { return weather >= 0 && weather <= 2 ? weather : 0; }
 

@@ -9,19 +9,19 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/PerSceneInstance.h"
 #include "engine/scene/Sprite.h"
 #include "ui/VQColorManager.h"
 
-class Background : public eng::LayerColor {
+class Background : public eng::LayerColor, public eng::PerSceneInstance<Background> {
+    friend class eng::PerSceneInstance<Background>;
+
 public:
     static constexpr int ADDONS = 4;
 
     // 0 grass, 1 snow, 2 sand; any other value looks like grass.
     static int32_t _WEATHER;
 
-    // The scene's ground, built on first use (autoreleased: the scene keeps it as a child).
-    static Background* getInstance();
-    ~Background() override;
     bool init() override;
 
     // The C library's 48-bit generator's next value modulo n; 0 without drawing when n < 1.
@@ -46,6 +46,4 @@ public:
     // Open to the game scene, which hit-tests touches against them in the ground's space.
     std::array<eng::Sprite*, ADDONS> _addons{};
 
-private:
-    static Background* _instance;
 };

@@ -7,19 +7,6 @@
 #include "engine/core/Director.h"
 #include "scenery/Background.h"
 
-Sky* Sky::_instance = nullptr;
-
-Sky* Sky::getInstance() {
-    if (_instance) return _instance;
-    auto* sky = new Sky();
-    _instance = eng::autoreleaseIfBuilt(sky, sky->init());
-    return _instance;
-}
-
-Sky::~Sky() {
-    if (_instance == this) _instance = nullptr;
-}
-
 bool Sky::init() {
     if (!Layer::init()) return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();

@@ -7,15 +7,15 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/PerSceneInstance.h"
 #include "engine/scene/Sprite.h"
 
-class Sky : public eng::Layer {
+class Sky : public eng::Layer, public eng::PerSceneInstance<Sky> {
+    friend class eng::PerSceneInstance<Sky>;
+
 public:
     static constexpr int SHADOWS = 4;
 
-    // The scene's sky, built on first use (autoreleased: the scene keeps it as a child).
-    static Sky* getInstance();
-    ~Sky() override;
     bool init() override;
 
     // One sway to a random angle; at its end the next one starts.
@@ -26,6 +26,4 @@ private:
 
     eng::Size _visibleSize;
     std::array<eng::Sprite*, SHADOWS> _treeShadows{};
-
-    static Sky* _instance;
 };

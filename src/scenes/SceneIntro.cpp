@@ -9,6 +9,7 @@
 eng::Scene* SceneIntro::createScene() {
     eng::Scene* scene = eng::Scene::create();
     if (SceneIntro* layer = create()) scene->addChild(layer);
+    scene->setBorderColor({255, 255, 255, 255}); // the splash's white fills the whole window
     return scene;
 }
 

@@ -12,6 +12,7 @@
 eng::Scene* SceneLoadGame::createScene() {
     eng::Scene* scene = eng::Scene::create();
     if (SceneLoadGame* layer = create()) scene->addChild(layer);
+    scene->setBorderColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER)));
     return scene;
 }
 

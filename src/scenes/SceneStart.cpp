@@ -38,6 +38,7 @@ void pressThen(VQButton* button, std::function<void()> then) {
 eng::Scene* SceneStart::createScene() {
     eng::Scene* scene = eng::Scene::create();
     if (SceneStart* layer = create()) scene->addChild(layer);
+    scene->setBorderColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER))); // the weather is chosen by create()
     return scene;
 }
 
@@ -212,10 +213,10 @@ bool SceneStart::onTouchBegan(eng::Point p) {
     } else if (gateOpen && !boxOpen) {
         for (short i = 1; i <= 6; ++i) {
             ButtonBase* answer = _parentGate->_answerButtons[static_cast<size_t>(i - 1)];
-            if (hitTest(answer, answer->_face, p)) pressThen(answer, [this, i] { _parentGate->checkAnswer(i); });
+            if (hitTest(answer, answer->_face, p) && _parentGate->takePress()) pressThen(answer, [this, i] { _parentGate->checkAnswer(i); });
         }
         ButtonBase* close = _parentGate->_closeButton;
-        if (hitTest(close, close->_face, p)) pressThen(close, [this] { _parentGate->hide(); });
+        if (hitTest(close, close->_face, p) && _parentGate->takePress()) pressThen(close, [this] { _parentGate->hide(); });
     } else if (boxOpen && !gateOpen) {
         if (hitTest(_cookieBox->_okButton, _cookieBox->_okButton->_face, p)) {
             pressThen(_cookieBox->_okButton, [this] {

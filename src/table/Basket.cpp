@@ -10,8 +10,6 @@
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
 
-Basket* Basket::_instance = nullptr;
-
 namespace {
 // The container's rest points: shown and slid out of view below.
 constexpr eng::Point SHOWN{0, 0};
@@ -33,17 +31,6 @@ void shuffleKinds(std::vector<Kind>& kinds) {
     }
 }
 } // namespace
-
-Basket* Basket::getInstance() {
-    if (_instance) return _instance;
-    auto* basket = new Basket();
-    _instance = eng::autoreleaseIfBuilt(basket, basket->init());
-    return _instance;
-}
-
-Basket::~Basket() {
-    if (_instance == this) _instance = nullptr;
-}
 
 bool Basket::init() {
     if (!Layer::init()) return false;

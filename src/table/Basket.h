@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/PerSceneInstance.h"
 #include "engine/scene/Sprite.h"
 #include "table/CupsIcon.h"
 #include "table/FoodPlate.h"
@@ -33,13 +34,12 @@ enum BASKET_PLACES : int32_t {
     BASKET_PLACE_RIGHT = 2,
 };
 
-class Basket : public eng::Layer {
+class Basket : public eng::Layer, public eng::PerSceneInstance<Basket> {
+    friend class eng::PerSceneInstance<Basket>;
+
 public:
     static constexpr int SLOTS = 3;
 
-    // The scene's basket, built on first use (autoreleased: the scene keeps it as a child).
-    static Basket* getInstance();
-    ~Basket() override;
     bool init() override;
 
     // The C library's 48-bit generator's next value modulo n; 0 without drawing when n < 1.
@@ -104,6 +104,4 @@ public:
     std::array<eng::Sprite*, 3> _placeAreas{};
     eng::Layer* _container = nullptr;
 
-private:
-    static Basket* _instance;
 };

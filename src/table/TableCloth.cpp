@@ -7,22 +7,9 @@
 #include "table/PlaceMarker.h"
 #include "ui/VQColorManager.h"
 
-TableCloth* TableCloth::_instance = nullptr;
-
 namespace {
 std::string patternFile(TABLECLOTH_TYPE type) { return "skat_" + std::to_string(type) + ".png"; }
 } // namespace
-
-TableCloth* TableCloth::getInstance() {
-    if (_instance) return _instance;
-    auto* cloth = new TableCloth();
-    _instance = eng::autoreleaseIfBuilt(cloth, cloth->init());
-    return _instance;
-}
-
-TableCloth::~TableCloth() {
-    if (_instance == this) _instance = nullptr;
-}
 
 bool TableCloth::init() {
     if (!Layer::init()) return false;

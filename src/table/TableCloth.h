@@ -5,15 +5,15 @@
 #pragma once
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/PerSceneInstance.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "table/TableTypes.h"
 #include "table/VQSpriteRepeat.h"
 
-class TableCloth : public eng::Layer {
+class TableCloth : public eng::Layer, public eng::PerSceneInstance<TableCloth> {
+    friend class eng::PerSceneInstance<TableCloth>;
+
 public:
-    // The scene's tablecloth, built on first use (autoreleased: the scene keeps it as a child).
-    static TableCloth* getInstance();
-    ~TableCloth() override;
     bool init() override;
 
     // Lays pattern `type`; nothing for -1, when a cloth is laid already, or when the pattern
@@ -41,6 +41,4 @@ public:
     // Open to the game scene: the drop target.
     eng::Scale9Sprite* _clothPlace = nullptr;
 
-private:
-    static TableCloth* _instance;
 };

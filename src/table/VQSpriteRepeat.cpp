@@ -6,11 +6,7 @@ VQSpriteRepeat* VQSpriteRepeat::createWithFileNameWidthHeight(const char* file, 
     auto* sprite = new VQSpriteRepeat();
     const eng::Rect rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                          static_cast<float>(height));
-    if (!sprite->initWithFile(file, rect)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->getTexture()->setRepeat(true);
-    sprite->autorelease();
-    return sprite;
+    const bool built = sprite->initWithFile(file, rect);
+    if (built) sprite->getTexture()->setRepeat(true);
+    return eng::autoreleaseIfBuilt(sprite, built);
 }

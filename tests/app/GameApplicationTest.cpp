@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,7 +137,7 @@ TEST_P(LaunchScreenTest, ChoosesTheArtForTheFrameWidthAndRunsTheSplash) {
     eng::Director* director = eng::Director::getInstance();
     eng::View* view = director->getOpenGLView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->getTitle(), "My Game");
+    EXPECT_EQ(view->getTitle(), "Picnic");
     EXPECT_EQ(view->getDesignResolutionSize(), (eng::Size{320, 426}));
     EXPECT_FLOAT_EQ(director->getVisibleSize().width, 320);
     EXPECT_FLOAT_EQ(director->getContentScaleFactor(), screen.factor);
@@ -165,8 +168,12 @@ INSTANTIATE_TEST_SUITE_P(Widths, LaunchScreenTest,
                                            Screen{{320, 480}, "Scale1", 1, "SMALL"},
                                            Screen{{321, 480}, "Scale2", 2, "MEDIUM"},
                                            Screen{{768, 1024}, "Scale2", 2, "MEDIUM"},
-                                           Screen{{769, 1024}, "Scale4", 4, "LARGE"},
-                                           Screen{{1536, 2048}, "Scale4", 4, "LARGE"}));
+                                           Screen{{769, 1100}, "Scale4", 4, "LARGE"},
+                                           Screen{{1536, 2048}, "Scale4", 4, "LARGE"},
+                                           // Landscape frames: the game area's width counts.
+                                           Screen{{769, 1024}, "Scale2", 2, "MEDIUM"},
+                                           Screen{{1366, 768}, "Scale2", 2, "MEDIUM"},
+                                           Screen{{1920, 1080}, "Scale4", 4, "LARGE"}));
 
 // The scale folder and the factor go together: the logo has one size in design units.
 TEST_F(LaunchTest, TheLogoHasTheSameDesignSizeAtEveryScale) {
@@ -231,6 +238,69 @@ TEST_F(LaunchTest, FetchesTheAdOnceRunsTheSplashThenStartsTheAdServices) {
     EXPECT_NE(running<SceneStart>(), nullptr);
     EXPECT_EQ(_http->sentUrls().size(), 1u);
     EXPECT_EQ(_adCalls.size(), 3u);
+}
+
+TEST_F(LaunchTest, WithoutItsArtTheLaunchStopsWithOneMessageNamingTheFolderAndWhatIsMissing) {
+    const fs::path root = _folder / "install";
+    const fs::path resources = root / "Resources";
+    const auto touch = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "x";
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"no Resources folder", [] {}, "Resources: there is no folder " + resources.string()},
+        {"no folder for this scale", [&] { fs::create_directories(resources / "Scale4"); },
+         "Resources: " + resources.string() + " has no Scale1 folder"},
+        {"an incomplete scale folder",
+         [&] {
+             touch(resources / "Scale1" / "texture1.plist");
+             touch(resources / "Scale1" / "pj.fnt");
+         },
+         "Resources: " + (resources / "Scale1").string() + " lacks texture1.png, texture2.plist, texture2.png, default_comic.fnt"},
+    };
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        c.make();
+        files->setDefaultResourceRoot(root.string());
+        files->setSearchPaths({"extra"});
+        eng::Director::getInstance()->setOpenGLView(nullptr);
+        eng::View::setDefaultFrameSize({320, 480});
+        _log->clear();
+        GameApplication app;
+        EXPECT_FALSE(app.applicationDidFinishLaunching());
+        std::vector<std::string> messages;
+        for (const std::string& line : _log->lines())
+            if (line.rfind("Resources: ", 0) == 0) messages.push_back(line);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].substr(0, c.says.size()), c.says) << messages[0];
+        EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), nullptr);
+        EXPECT_TRUE(_http->sentUrls().empty());
+    }
+}
+
+TEST(LaunchFromTheCommandLine, AResourcesFolderWithoutTheArtEndsTheRunWithStatus1AndSaysWhy) {
+    std::string pattern = (fs::temp_directory_path() / "picnic-noart-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directories(dir / "Resources");
+    const fs::path log = dir / "log.txt";
+    const std::string command = "SDL_VIDEODRIVER=dummy " PICNIC_BUILD_DIR "/picnic --headless --frame-size 320x480 --resources " +
+                                dir.string() + " --settings " + (dir / "settings.txt").string() + " > " + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("Resources: " + (dir / "Resources").string() + " has no Scale1 folder"), std::string::npos) << text;
+    fs::remove_all(dir);
 }
 
 struct StoredConsent {

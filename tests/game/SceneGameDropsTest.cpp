@@ -210,4 +210,42 @@ TEST_F(GameTest, FoodTurnsAsItIsCarriedAndIsLaidOnlyOnAnEmptyPlate) {
     EXPECT_FALSE(game->_foodPlate->isThereSomethingToEat());
 }
 
+TEST_F(GameTest, AnItemLiftedAfterItsStageHasGoneFreesItsBasketPlace) {
+    struct Case {
+        const char* what;
+        GAME_STAGES carriedIn;
+    };
+    // A late item kept the place of the next stage's basket, which uses one finger per place.
+    const Case cases[] = {
+        {"a fourth cup, lifted while the serving plate is laid", GAME_STAGE_CUPS},
+        {"a second serving plate, lifted while the thermos is laid", GAME_STAGE_FOOD_PLATE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newGame();
+        playUntil(c.carriedIn);
+        runSeconds(0.25f);
+        down(1, basketPlace(1));
+        ASSERT_EQ(game->_grabbedPlace[1], 1);
+        if (c.carriedIn == GAME_STAGE_CUPS) {
+            for (int seat = 0; seat < 3; ++seat) layStageItem(seat);
+        } else {
+            layStageItem();
+        }
+        runSeconds(0.25f);
+        ASSERT_EQ(game->getGameStage(), c.carriedIn + 1);
+        up(1, {300, 20});
+        EXPECT_EQ(game->_grabbedPlace[1], -1);
+        runSeconds(0.25f);
+        down(2, basketPlace(1));
+        if (c.carriedIn == GAME_STAGE_CUPS) {
+            EXPECT_NE(game->_draggedFoodPlate[2], nullptr);
+        } else {
+            EXPECT_NE(game->_draggedThermos[2], nullptr);
+        }
+        EXPECT_EQ(game->_grabbedPlace[2], 1);
+        up(2, {300, 20});
+    }
+}
+
 } // namespace

@@ -10,8 +10,13 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/GameFixture.h"
+#include "gameover/GameOverBox.h"
+#include "grownups/CookieEUBox.h"
+#include "grownups/VQParentGate.h"
 #include "scenery/Background.h"
+#include "scenes/SceneLoadGame.h"
 #include "scenes/SceneStart.h"
+#include "sound/VQSoundManager.h"
 #include "table/Basket.h"
 #include "table/Cup.h"
 #include "table/Drink.h"
@@ -20,6 +25,7 @@
 #include "table/Plate.h"
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
+#include "ui/ButtonRound.h"
 
 namespace {
 
@@ -252,6 +258,77 @@ TEST_F(GameTest, AGuestEatsAFullPlateAndDrinksAFullCupPerTap) {
     EXPECT_EQ(playedAny("peepSip"), 1);
     EXPECT_FALSE(game->_plates[0]->isEmpty());
     EXPECT_TRUE(game->_cups[0]->isFilled());
+}
+
+// Every start screen sets the music to half volume once as it is built.
+constexpr const char* kStartScreenBuilt = "trace: volume music 0.5";
+
+TEST_F(GameTest, ALeavingTableStartsNoSecondDepartureAndTheStartScreenOwnsItsGate) {
+    struct Case {
+        const char* what;
+        bool resultBox;
+        // The two presses, as touch lists sent one after the other between the same two frames.
+        std::function<void()> press;
+        bool home; // where the table goes: the start screen, else the loading screen
+    };
+    const auto homeAt = [](SceneGame* g) { return middle(g->_homeButton); };
+    const auto resultHome = [](SceneGame* g) { return middle(g->_gameOverBox->_buttonHome->_picture); };
+    const auto resultRestart = [](SceneGame* g) { return middle(g->_gameOverBox->_buttonRestart->_picture); };
+    const Case cases[] = {
+        {"two fingers on home in one event", false,
+         [&] {
+             touch(eng::TouchPhase::Began, {{0, homeAt(game)}, {1, homeAt(game)}});
+             touch(eng::TouchPhase::Ended, {{0, homeAt(game)}, {1, homeAt(game)}});
+         },
+         true},
+        {"home twice in one frame", false,
+         [&] {
+             tap(0, homeAt(game));
+             tap(1, homeAt(game));
+         },
+         true},
+        {"result home, then restart in the same frame", true,
+         [&] {
+             tap(0, resultHome(game));
+             tap(1, resultRestart(game));
+         },
+         true},
+        {"result restart, then home in the same frame", true,
+         [&] {
+             tap(0, resultRestart(game));
+             tap(1, resultHome(game));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newGame();
+        if (c.resultBox) {
+            playUntil(GAME_STAGE_PLAY);
+            clearMeal();
+            runSeconds(1.0f);
+            ASSERT_EQ(game->getGameStage(), GAME_STAGE_GAME_OVER);
+        } else {
+            runSeconds(0.25f);
+        }
+        VQSoundManager::getInstance(); // built once, at half volume too
+        _log->clear();
+        c.press();
+        EXPECT_TRUE(game->isLeaving());
+        EXPECT_EQ(played("buttonclick.mp3"), 1) << "the second press is not even pressed";
+        runSeconds(0.5f);
+        ASSERT_EQ(logged(kStartScreenBuilt), c.home ? 1 : 0) << "start screens built";
+        eng::Node* next = eng::Director::getInstance()->getRunningScene()->getChildren().at(0);
+        if (!c.home) {
+            EXPECT_NE(dynamic_cast<SceneLoadGame*>(next), nullptr);
+            continue;
+        }
+        auto* screen = dynamic_cast<SceneStart*>(next);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->_parentGate, VQParentGate::getInstance());
+        EXPECT_EQ(screen->_parentGate->getParent(), screen);
+        EXPECT_EQ(screen->_cookieBox->getParent(), screen);
+    }
 }
 
 } // namespace

@@ -24,7 +24,7 @@ using tabletest::spritesWithFrame;
 template <class T>
 std::vector<T*> nodesOf(eng::Node* root) {
     std::vector<T*> out;
-    for (eng::Node* n : findNodes(root, [](eng::Node* n) { return dynamic_cast<T*>(n) != nullptr; })) {
+    for (eng::Node* n : findNodes(root, [](eng::Node* node) { return dynamic_cast<T*>(node) != nullptr; })) {
         out.push_back(static_cast<T*>(n));
     }
     return out;

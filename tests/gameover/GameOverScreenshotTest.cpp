@@ -221,6 +221,6 @@ TEST_P(GameOverResultTest, TheBoxAfterItsCountUp) {
 INSTANTIATE_TEST_SUITE_P(Results, GameOverResultTest,
                          ::testing::Values(Result{"peeps_win", 12, 5}, Result{"friends_win", 3, 9},
                                            Result{"tie", 6, 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

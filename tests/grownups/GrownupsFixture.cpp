@@ -9,17 +9,13 @@
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/render/null/NullRenderer.h"
 #include "grownups/VQAdsHome.h"
+#include "support/AdReset.h"
 #include "support/EngineReset.h"
 
 namespace grownupstest {
 namespace {
 
-void forgetAd() {
-    if (VQAdsHome::_adTexture) VQAdsHome::_adTexture->release();
-    VQAdsHome::_adTexture = nullptr;
-    VQAdsHome::_adId.clear();
-    VQAdsHome::AD_READY = false;
-}
+using testsupport::forgetAd;
 
 } // namespace
 

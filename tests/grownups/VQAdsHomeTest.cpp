@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/AppLinks.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/SpriteFrame.h"
@@ -14,7 +15,9 @@
 #include "engine/scene/Scene.h"
 #include "grownups/VQAdsHome.h"
 #include "grownups/VQNewAppInfo.h"
+#include "support/AdReset.h"
 #include "support/EngineReset.h"
+#include "support/PngBytes.h"
 
 namespace {
 
@@ -54,12 +57,7 @@ protected:
         forgetAd();
         testsupport::resetEngine();
     }
-    static void forgetAd() {
-        if (VQAdsHome::_adTexture) VQAdsHome::_adTexture->release();
-        VQAdsHome::_adTexture = nullptr;
-        VQAdsHome::_adId.clear();
-        VQAdsHome::AD_READY = false;
-    }
+    static void forgetAd() { testsupport::forgetAd(); }
     void frame() { eng::Director::getInstance()->mainLoop(1.0f / 60.0f); }
     // The whole exchange: the request goes out, the answer comes back at the next frame.
     void download(eng::HttpResponse response) {
@@ -104,7 +102,7 @@ TEST_F(VQAdsHomeTest, TheFetchedIdChoosesTheLink) {
         forgetAd();
         download(answer(200, c.headers));
         EXPECT_TRUE(VQAdsHome::AD_READY) << c.headers;
-        EXPECT_NE(VQAdsHome::_adTexture, nullptr);
+        EXPECT_NE(VQAdsHome::_adTexture.get(), nullptr);
         EXPECT_EQ(linkOpened(), c.link) << c.headers;
     }
 }
@@ -123,14 +121,14 @@ TEST_F(VQAdsHomeTest, AnswersThatCannotBeUsedChangeNothing) {
     for (const eng::HttpResponse& c : cases) {
         download(c);
         EXPECT_FALSE(VQAdsHome::AD_READY) << c.headers;
-        EXPECT_EQ(VQAdsHome::_adTexture, nullptr);
+        EXPECT_EQ(VQAdsHome::_adTexture.get(), nullptr);
         EXPECT_EQ(linkOpened(), links::kDeveloperPage);
     }
     VQAdsHome::onAdDownLoaded(nullptr, nullptr);
     EXPECT_FALSE(VQAdsHome::AD_READY);
 }
 
-TEST_F(VQAdsHomeTest, ButtonShowsThePlaceholderUntilThePictureArrivesThenAQuarterOfIt) {
+TEST_F(VQAdsHomeTest, ButtonShowsThePlaceholderUntilThePictureArrivesThenFitsItToItsOwnSize) {
     VQNewAppInfo* button = VQNewAppInfo::create();
     ASSERT_NE(button, nullptr);
     _scene->addChild(button);
@@ -143,7 +141,10 @@ TEST_F(VQAdsHomeTest, ButtonShowsThePlaceholderUntilThePictureArrivesThenAQuarte
     ASSERT_NE(button->_picture, nullptr);
     EXPECT_NE(button->_picture->getDescriptionFrame(), "btn_more_apps.png");
     EXPECT_EQ(button->_picture->getLocalZOrder(), 15);
-    EXPECT_FLOAT_EQ(button->_picture->getBoundingBox().size.width, 32.0f) << "128 pixels at a quarter";
+    // 128 x 64 into the 60 x 40 placeholder: as wide as the button, centred on it.
+    EXPECT_FLOAT_EQ(button->_picture->getBoundingBox().size.width, 60.0f);
+    EXPECT_FLOAT_EQ(button->_picture->getBoundingBox().size.height, 30.0f);
+    EXPECT_FLOAT_EQ(button->_picture->getBoundingBox().getMidX(), 0.0f);
     EXPECT_EQ(button->getContentSize(), (eng::Size{60, 40})) << "keeps the placeholder's size";
     EXPECT_EQ(button->getChildrenCount(), 1u);
 
@@ -159,6 +160,41 @@ TEST_F(VQAdsHomeTest, ButtonShowsThePlaceholderUntilThePictureArrivesThenAQuarte
     EXPECT_NEAR(later->_picture->getScale(), scale - 0.05f, 1e-4f);
     for (int i = 0; i < 12; ++i) frame();
     EXPECT_FLOAT_EQ(later->_picture->getScale(), scale);
+}
+
+TEST_F(VQAdsHomeTest, APictureOfAnySizeFitsTheButtonAndAnOversizedOneIsRefusedUnread) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        bool taken;
+        eng::Size shown; // the picture's box on the 60 x 40 button
+    };
+    const int side = VQAdsHome::kMaxPictureSide;
+    const Case cases[] = {
+        {testsupport::pngBytes(12, 8), true, {60, 40}},  // small ones grow to the button
+        {testsupport::pngBytes(side, 16), true, {60, 60.0f * 16 / float(side)}},
+        {testsupport::pngBytes(side + 1, 16), false, {60, 40}},
+        {testsupport::pngBytes(16, side + 1), false, {60, 40}},
+        {testsupport::pngHeaderOnly(8192, 8192), false, {60, 40}},
+    };
+    for (const Case& c : cases) {
+        forgetAd();
+        eng::LogCapture log;
+        VQNewAppInfo* button = VQNewAppInfo::create();
+        ASSERT_NE(button, nullptr);
+        _scene->addChild(button);
+        download(answer(200, "X: VQAppId=com.example.kite;\r\n", c.bytes));
+        frame();
+        EXPECT_EQ(VQAdsHome::AD_READY, c.taken);
+        EXPECT_EQ(button->_picture->getDescriptionFrame() == "btn_more_apps.png", !c.taken) << "the placeholder stays";
+        const eng::Rect box = button->_picture->getBoundingBox();
+        EXPECT_NEAR(box.size.width, c.shown.width, 1e-3f);
+        EXPECT_NEAR(box.size.height, c.shown.height, 1e-3f);
+        if (!c.taken) {
+            EXPECT_TRUE(log.contains("unsupported size"));
+        }
+        EXPECT_EQ(linkOpened(), c.taken ? std::string(links::kStorePrefix) + "com.example.kite" : links::kDeveloperPage);
+        button->removeFromParentAndCleanup(true);
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +44,10 @@ protected:
         return count;
     }
 
+    static size_t filesIn(const fs::path& dir) {
+        return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+
     fs::path folder;
     std::string file;
 };
@@ -68,7 +75,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestartAndLaterChanges) {
         {"NeverWritten", false, false},
     };
     for (const Case& c : cases) EXPECT_EQ(reopened.getBoolForKey(c.key, c.fallback), c.expected) << c.key;
-    EXPECT_FALSE(fs::exists(nested + ".tmp"));
+    EXPECT_EQ(filesIn(folder / "a" / "b"), 1u) << "no temporary file is left";
 }
 
 TEST_F(SettingsStoreTest, MissingFileReadsAsDefaultsSilentlyAndIsNotCreated) {
@@ -89,12 +96,41 @@ TEST_F(SettingsStoreTest, HandWrittenFilesWithCommentsAndSpacingAreRead) {
     EXPECT_TRUE(capture.lines().empty());
 }
 
-TEST_F(SettingsStoreTest, CorruptFileIsReportedOnceReadAsDefaultsAndKeptUntilAWrite) {
+TEST_F(SettingsStoreTest, LinesThatAreNotSettingsAreReportedOnceAndKeptAsTheyWere) {
+    struct Case {
+        std::string content;
+        bool cookie;          // what Skerrow_EUCOOKIE reads as
+        std::string written;  // the file after VQSoundManager_MusicOff=true is stored
+    };
+    const Case cases[] = {
+        {"Skerrow_EUCOOKIE=true\nthis is not a setting\n", true,
+         "Skerrow_EUCOOKIE=true\nthis is not a setting\nVQSoundManager_MusicOff=true\n"},
+        {"# mine\nSkerrow_EUCOOKIE=yes\n", false, "# mine\nSkerrow_EUCOOKIE=yes\nVQSoundManager_MusicOff=true\n"},
+        {"=false\r\nSkerrow EUCOOKIE=true\r\nSkerrow_EUCOOKIE = true\r\n", true,
+         "=false\r\nSkerrow EUCOOKIE=true\r\nSkerrow_EUCOOKIE=true\nVQSoundManager_MusicOff=true\n"},
+        // A setting read twice is written once, at its first place, with the value that counted.
+        {"VQSoundManager_MusicOff=false\nodd\nVQSoundManager_MusicOff=false", false, "VQSoundManager_MusicOff=true\nodd\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        writeText(file, c.content);
+        eng::LogCapture capture;
+        SettingsStore store(file);
+        EXPECT_EQ(store.getBoolForKey("Skerrow_EUCOOKIE", false), c.cookie);
+        EXPECT_EQ(reportsAbout(capture), 1u);
+        EXPECT_EQ(readText(file), c.content) << "reading must not rewrite the file";
+
+        ASSERT_TRUE(store.setBoolForKey("VQSoundManager_MusicOff", true));
+        EXPECT_EQ(readText(file), c.written);
+        SettingsStore reopened(file);
+        EXPECT_TRUE(reopened.getBoolForKey("VQSoundManager_MusicOff", false));
+        EXPECT_EQ(reopened.getBoolForKey("Skerrow_EUCOOKIE", false), c.cookie);
+        EXPECT_EQ(reportsAbout(capture), 2u) << "once per reading";
+    }
+}
+
+TEST_F(SettingsStoreTest, AFileThatIsNotTextIsReportedOnceReadAsDefaultsAndKeptUntilAWrite) {
     const std::string cases[] = {
-        "Skerrow_EUCOOKIE=true\nthis is not a setting\n",
-        "Skerrow_EUCOOKIE=yes\n",
-        "Skerrow_EUCOOKIE=true\n=false\n",
-        "Skerrow EUCOOKIE=true\n",
         std::string("Skerrow_EUCOOKIE=true\n\0\x01\x02", 25),
         "Skerrow_EUCOOKIE=true\n" + std::string(70000, '#'),
     };
@@ -103,15 +139,10 @@ TEST_F(SettingsStoreTest, CorruptFileIsReportedOnceReadAsDefaultsAndKeptUntilAWr
         eng::LogCapture capture;
         SettingsStore store(file);
         EXPECT_FALSE(store.getBoolForKey("Skerrow_EUCOOKIE", false)) << content.substr(0, 40);
-        EXPECT_TRUE(store.getBoolForKey("Skerrow_EUCOOKIE", true));
         EXPECT_EQ(reportsAbout(capture), 1u) << content.substr(0, 40);
         EXPECT_EQ(readText(file), content) << "reading must not rewrite the file";
-
         ASSERT_TRUE(store.setBoolForKey("VQSoundManager_MusicOff", true));
-        SettingsStore reopened(file);
-        EXPECT_TRUE(reopened.getBoolForKey("VQSoundManager_MusicOff", false));
-        EXPECT_TRUE(reopened.getBoolForKey("Skerrow_EUCOOKIE", true)) << "the corrupt value is not revived";
-        EXPECT_EQ(reportsAbout(capture), 1u);
+        EXPECT_EQ(readText(file), "# Picnic settings\nVQSoundManager_MusicOff=true\n");
     }
 }
 
@@ -163,7 +194,7 @@ TEST_F(SettingsStoreTest, WriteFailingHalfWayLeavesTheOldValues) {
     EXPECT_FALSE(stored);
     EXPECT_EQ(reportsAbout(capture), 1u);
     EXPECT_EQ(readText(file), before);
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_EQ(filesIn(folder), 1u) << "no temporary file is left";
     SettingsStore reopened(file);
     EXPECT_TRUE(reopened.getBoolForKey("Skerrow_EUCOOKIE", false));
     EXPECT_TRUE(reopened.getBoolForKey("VQSoundManager_MusicOff", false));
@@ -193,6 +224,65 @@ TEST_F(SettingsStoreTest, SwitchingFilesReadsTheNewOne) {
     store.setFilePath(file);
     EXPECT_EQ(store.getFilePath(), file);
     EXPECT_TRUE(store.getBoolForKey("Skerrow_EUCOOKIE", false));
+}
+
+TEST_F(SettingsStoreTest, AFifoOrALinkToOneIsNeitherWaitedForNorReplaced) {
+    const std::string fifo = (folder / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = (folder / "link").string();
+    fs::create_symlink(fifo, link);
+    for (const std::string& path : {fifo, link}) {
+        SCOPED_TRACE(path);
+        // A child process, so a store that waits for a writer is ended by the alarm.
+        EXPECT_EXIT(
+            {
+                ::alarm(10);
+                eng::LogCapture capture;
+                SettingsStore store(path);
+                const bool fallback = store.getBoolForKey("Skerrow_EUCOOKIE", true);
+                const bool stored = store.setBoolForKey("Skerrow_EUCOOKIE", false);
+                const bool kept = !store.getBoolForKey("Skerrow_EUCOOKIE", true);
+                std::_Exit(fallback && !stored && kept && capture.lines().size() == 2 ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_TRUE(fs::is_fifo(path));
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(filesIn(folder), 2u);
+}
+
+TEST_F(SettingsStoreTest, TheFileSizeLimitFailsTheWriteInsteadOfEndingTheGame) {
+    {
+        SettingsStore store(file);
+        ASSERT_TRUE(store.setBoolForKey("Skerrow_EUCOOKIE", true));
+    }
+    const std::string before = readText(file);
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit tight{};
+            ::getrlimit(RLIMIT_FSIZE, &tight);
+            tight.rlim_cur = 8;
+            ::setrlimit(RLIMIT_FSIZE, &tight);
+            SettingsStore store(file);
+            const bool stored = store.setBoolForKey("VQSoundManager_MusicOff", true);
+            std::_Exit(stored ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readText(file), before);
+    EXPECT_EQ(filesIn(folder), 1u);
+}
+
+TEST_F(SettingsStoreTest, ALinkLeftBesideTheFileIsNeverWrittenThrough) {
+    const std::string victim = (folder / "victim").string();
+    writeText(victim, "precious");
+    // The names a temporary file could have had, each a link to someone else's file.
+    for (const char* suffix : {".tmp", ".new", "~"}) fs::create_symlink(victim, file + suffix);
+    SettingsStore store(file);
+    ASSERT_TRUE(store.setBoolForKey("Skerrow_EUCOOKIE", true));
+    EXPECT_EQ(readText(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_TRUE(SettingsStore(file).getBoolForKey("Skerrow_EUCOOKIE", false));
 }
 
 TEST(SettingsStoreDefaultPath, FollowsTheUsersConfigFolder) {

@@ -9,6 +9,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "engine/platform/sdl/GLDriverPin.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/render/gles2/PngWriter.h"
 #include "engine/scene/Node.h"
@@ -27,7 +28,9 @@ OffscreenGL::OffscreenGL(int width, int height) : _width(width), _height(height)
     settings.hidden = true;
     _view = eng::sdl::SdlGLView::create(settings, _reason);
     if (!_view) return;
+    eng::sdl::keepGlDriverLoaded();
     _view->retain();
+    _view->setFrameSize(settings.frameSize); // the whole surface, whatever its shape
     // Frame width 320 shows 320 design units across: one unit is one pixel.
     _view->setDesignResolutionSize(static_cast<float>(width), 426, eng::ResolutionPolicy::FIXED_WIDTH);
     auto renderer = eng::gles2::GLES2Renderer::create(_reason);

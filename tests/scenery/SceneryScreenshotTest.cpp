@@ -91,6 +91,6 @@ TEST_P(SceneryScreenshotTest, GroundAndSkyOfEachWeatherWithTheBuiltArt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Weathers, SceneryScreenshotTest, ::testing::Values(0, 1, 2),
-                         [](const auto& info) { return Background::lookName(info.param); });
+                         [](const auto& test) { return Background::lookName(test.param); });
 
 } // namespace

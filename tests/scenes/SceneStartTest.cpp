@@ -68,6 +68,8 @@ TEST_F(SceneStartTest, TheFirstDrawIsTheWeatherAndTheBackdropShowsIt) {
         EXPECT_EQ(Background::_WEATHER, weather) << seed;
         EXPECT_EQ(screen->getColor(), groundColour(weather)) << seed;
         seen.insert(Background::_WEATHER);
+        // One start screen at a time: the next one builds its own gate and consent box.
+        eng::AutoreleasePool::current().drain();
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
 }
@@ -395,6 +397,41 @@ TEST_F(SceneStartTest, TouchesBesideTheButtonsDoNothing) {
     EXPECT_EQ(clicks(), 0);
     EXPECT_EQ(running<SceneStart>(), screen);
     EXPECT_FALSE(screen->_parentGate->isOpened());
+}
+
+TEST_F(SceneStartTest, TheGateTakesOnePressPerQuestionAndAPressWhileClosingNeverReachesTheNext) {
+    SceneStart* screen = openScreen(true);
+    ASSERT_NE(screen, nullptr);
+    runSeconds(0.75f);
+    const eng::Point moreApps = worldCentre(screen->_newAppInfo->_picture);
+    tap(moreApps);
+    VQParentGate* gate = screen->_parentGate;
+    ASSERT_TRUE(gate->isOpened());
+    runSeconds(0.3f);
+    const auto face = [gate](short number) { return worldCentre(gate->_answerButtons[size_t(number - 1)]->_face); };
+    const short right = gate->getRightIndex();
+    tap(face(short(right % 6 + 1)));  // wrong
+    EXPECT_EQ(clicks(), 2);
+    runSeconds(0.1f);
+    tap(face(right));  // the right answer, too late for this question
+    tap(worldCentre(gate->_closeButton->_face));
+    EXPECT_EQ(clicks(), 2) << "the gate ignores its buttons once an answer is taken";
+    runSeconds(0.25f);
+    ASSERT_TRUE(gate->isOpened()) << "still closing";
+    for (short number = 1; number <= VQParentGate::ANSWERS; ++number) tap(face(number));
+    EXPECT_EQ(clicks(), 2);
+    runSeconds(0.1f);
+    ASSERT_FALSE(gate->isOpened());
+
+    // The next question starts clean: nothing pressed before answers it or closes it.
+    tap(moreApps);
+    ASSERT_TRUE(gate->isOpened());
+    runSeconds(0.5f);
+    EXPECT_TRUE(gate->isOpened());
+    EXPECT_TRUE(opened().empty());
+    tap(face(gate->getRightIndex()));
+    runSeconds(0.3f);
+    EXPECT_EQ(opened(), (std::vector<std::string>{links::kDeveloperPage}));
 }
 
 } // namespace

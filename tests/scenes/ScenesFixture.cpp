@@ -16,6 +16,7 @@
 #include "engine/render/null/NullRenderer.h"
 #include "grownups/VQAdsHome.h"
 #include "scenery/Background.h"
+#include "support/AdReset.h"
 #include "support/EngineReset.h"
 
 namespace fs = std::filesystem;
@@ -26,10 +27,7 @@ void resetGameStatics() {
     GameApplication::_EU_COOKIE = false;
     GameApplication::adCount = 0;
     Background::_WEATHER = 0;
-    if (VQAdsHome::_adTexture) VQAdsHome::_adTexture->release();
-    VQAdsHome::_adTexture = nullptr;
-    VQAdsHome::_adId.clear();
-    VQAdsHome::AD_READY = false;
+    testsupport::forgetAd();
 }
 
 void ScenesTest::SetUp() {

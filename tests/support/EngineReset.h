@@ -1,6 +1,6 @@
 // Puts the engine's process-wide state back to a fresh start between tests: no scene, no
 // listeners or touches, empty caches, default search paths, scale 1, real clock, no trace, no
-// HTTP client or URL opener of a test.
+// HTTP client or URL opener of a test; the headless runtime installed, as the game installs it.
 #pragma once
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -9,6 +9,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/View.h"
+#include "engine/platform/headless/HeadlessRuntime.h"
 
 namespace testsupport {
 
@@ -22,6 +23,7 @@ inline void resetEngine() {
     eng::View::setFactory(nullptr);
     eng::View::setDefaultFrameSize({480, 854});
     eng::runtimeHooks() = {};
+    eng::installHeadlessRuntime();
     eng::useRealClock();
     eng::setTraceEnabled(false);
     eng::UrlOpener::setInstance(nullptr);

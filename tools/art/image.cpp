@@ -64,34 +64,53 @@ Image imageFromCairoArgb(const unsigned char* data, int width, int height, int s
   return out;
 }
 
+namespace {
+
+// The libpng calls alone, in a frame of their own: nothing here has a destructor or changes
+// after setjmp, so a longjmp back from libpng clobbers nothing. Returns nullptr or what failed.
+const char* encodePng(FILE* fp, int width, int height, png_bytepp rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return "out of memory writing ";
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return "libpng failed writing ";
+  }
+  png_init_io(png, fp);
+  png_set_compression_level(png, 6);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return nullptr;
+}
+
+}  // namespace
+
 bool writePng(const Image& image, const std::filesystem::path& file, std::string& error) {
   std::unique_ptr<FILE, int (*)(FILE*)> fp(std::fopen(file.c_str(), "wb"), &std::fclose);
   if (!fp) {
     error = "cannot open " + file.string() + " for writing";
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    error = "out of memory writing " + file.string();
-    return false;
-  }
   std::vector<png_const_bytep> rows(static_cast<size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) rows[y] = image.pixel(0, y);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    error = "libpng failed writing " + file.string();
+  for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = image.pixel(0, y);
+  if (const char* failed = encodePng(fp.get(), image.width, image.height,
+                                     const_cast<png_bytepp>(rows.data()))) {
+    error = failed + file.string();
     return false;
   }
-  png_init_io(png, fp.get());
-  png_set_compression_level(png, 6);
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, const_cast<png_bytepp>(rows.data()));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  // A full disk shows only when the buffered rest is written out.
+  if (std::fclose(fp.release()) != 0) {
+    error = "cannot write " + file.string();
+    return false;
+  }
   return true;
 }
 

@@ -17,13 +17,13 @@ namespace eng {
 int runHeadless(Application& app, const Options& options) {
     RuntimeHooks& hooks = runtimeHooks();
     Director* director = Director::getInstance();
-    View::setDefaultFrameSize(options.frameSize);
+    View::setDefaultFrameSize(options.frameSize.value_or(kDefaultFrameSize));
     if (!hooks.startOffscreen || !hooks.startOffscreen(options))
         director->setRenderer(std::make_unique<NullRenderer>());
 
     int status = 0;
     if (!app.applicationDidFinishLaunching()) {
-        log("The application could not start");
+        warn("The application could not start");
         status = 1;
     } else if (!options.script.empty()) {
         ScriptRunner runner(app, hooks.screenshot);
@@ -32,7 +32,7 @@ int runHeadless(Application& app, const Options& options) {
         } else {
             std::ifstream in(options.script);
             if (!in) {
-                log("Cannot read the script '%s'", options.script.c_str());
+                warn("Cannot read the script '%s'", options.script.c_str());
                 status = 2;
             } else {
                 status = runner.run(in, options.script);
@@ -44,5 +44,7 @@ int runHeadless(Application& app, const Options& options) {
     shutdownEngine();
     return status;
 }
+
+void installHeadlessRuntime() { runtimeHooks().runHeadless = runHeadless; }
 
 } // namespace eng

@@ -11,4 +11,7 @@ class Application;
 // The exit status: the script's, or 1 when the application cannot start.
 int runHeadless(Application& app, const Options& options);
 
+// Makes --headless runs use runHeadless (RuntimeHooks::runHeadless).
+void installHeadlessRuntime();
+
 } // namespace eng

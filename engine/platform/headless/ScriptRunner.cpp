@@ -1,7 +1,9 @@
 #include "engine/platform/headless/ScriptRunner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 
@@ -37,10 +39,16 @@ std::optional<long> wholeNumber(const std::string& s) {
     return v;
 }
 
+// A plain decimal ("12", "-0.5", "3e2"). strtof rather than std::from_chars: not every C++
+// library has the latter for floating point. The program keeps the "C" locale, so '.' it is.
 std::optional<float> realNumber(const std::string& s) {
-    float v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    if (s.empty() || s.find_first_of("xXpP") != std::string::npos) return std::nullopt;
+    const char first = s[0];
+    if (first != '-' && first != '.' && !(first >= '0' && first <= '9')) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -81,7 +89,7 @@ int ScriptRunner::run(std::istream& in, const std::string& name) {
         bool quit = false;
         std::string error = runCommand(words, quit);
         if (!error.empty()) {
-            log("%s line %d: %s", name.c_str(), number, error.c_str());
+            warn("%s line %d: %s", name.c_str(), number, error.c_str());
             return 2;
         }
         if (quit || isQuitRequested()) break;
@@ -160,7 +168,7 @@ std::string ScriptRunner::runCommand(const std::vector<std::string>& words, bool
     } else if (command == "settle") {
         if (auto e = arity(0, "settle"); !e.empty()) return e;
         if (!waitForPendingWork(kSettleLimitSeconds))
-            log("settle: outside work still going after %.0f s", kSettleLimitSeconds);
+            warn("settle: outside work still going after %.0f s", kSettleLimitSeconds);
     } else if (command == "screenshot") {
         if (auto e = arity(1, "screenshot FILE.png"); !e.empty()) return e;
         if (!_screenshot) return "screenshots need a renderer that draws pixels (this run has none)";

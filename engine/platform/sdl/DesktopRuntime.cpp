@@ -4,21 +4,28 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/ImageDecoder.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/View.h"
 #include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/GLDriverPin.h"
 #include "engine/platform/sdl/MixerAudioEngine.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
 #include "engine/platform/sdl/StatsReporter.h"
+#include "engine/platform/sdl/WindowKeys.h"
+#include "engine/platform/sdl/WindowSize.h"
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/render/gles2/PngWriter.h"
 
@@ -44,6 +51,7 @@ bool openSurface(Surface& out, Size frameSize, bool fullscreen, std::string& err
     if (Application* app = Application::getInstance()) settings.surface = app->getSurfaceAttributes();
     SdlGLView* view = SdlGLView::create(settings, error);
     if (!view) return false;
+    keepGlDriverLoaded();
     auto renderer = gles2::GLES2Renderer::create(error);
     if (!renderer) return false;
     out.view.reset(view);
@@ -79,16 +87,52 @@ void installStats(bool on) {
 
 // --- in a window ---
 
+// A window system to open a window on: SDL's choice of driver, unless the user named one.
+bool haveDisplay() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+Size windowSizeFor(const Options& options) {
+    if (options.frameSize) return *options.frameSize;
+    SDL_Rect usable{}, display{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    if (SDL_GetDisplayBounds(0, &display) != 0) display = {};
+    return firstWindowSize(Size{static_cast<float>(usable.w), static_cast<float>(usable.h)},
+                           Size{static_cast<float>(display.w), static_cast<float>(display.h)});
+}
+
+// The game's icon from its resources; a window without one is no reason to stop.
+void setWindowIcon(SdlGLView& view) {
+    const std::string file = (std::filesystem::path(FileUtils::getInstance()->getDefaultResourceRoot()) /
+                              "Resources" / "icon.png").string();
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(file);
+    DecodedImage icon;
+    std::string error;
+    if (bytes.empty() || !decodePng(bytes.data(), bytes.size(), icon, error)) {
+        warn("No window icon: %s", bytes.empty() ? ("cannot read " + file).c_str() : error.c_str());
+        return;
+    }
+    view.setIcon(icon.rgba, icon.width, icon.height);
+}
+
 int runWindowed(Application& app, const Options& options) {
+    if (!haveDisplay()) {
+        warn("picnic: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without a window");
+        return 1;
+    }
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("Cannot start the display: %s", SDL_GetError());
+        warn("Cannot start the display: %s", SDL_GetError());
         return 1;
     }
     Surface surface;
     std::string error;
-    if (!openSurface(surface, options.frameSize, options.fullscreen, error)) {
-        log("Cannot open the window: %s", error.c_str());
+    if (!openSurface(surface, windowSizeFor(options), options.fullscreen, error)) {
+        warn("Cannot open the window: %s", error.c_str());
         View::setFactory(nullptr);
         Director::getInstance()->setRenderer(nullptr);
         surface.view.reset();
@@ -99,28 +143,47 @@ int runWindowed(Application& app, const Options& options) {
     UrlOpener::setInstance(std::make_unique<SdlUrlOpener>());
     installStats(options.stats);
     surface.view->setSwapInterval(1);
+    setWindowIcon(*surface.view.get());
 
     Director* director = Director::getInstance();
     int status = 0;
     if (!app.applicationDidFinishLaunching()) {
-        log("The application could not start");
+        warn("The application could not start");
         status = 1;
     } else {
         if (!director->getOpenGLView()) director->setOpenGLView(surface.view.get());
         surface.view->show();
-        EventPump pump(app);
+        EventPump pump(app, !options.runUnfocused);
+        SdlGLView& view = *surface.view.get();
+        // False when the event ends the run.
+        auto handle = [&](const SDL_Event& event) {
+            switch (windowCommandFor(event)) {
+            case WindowCommand::ToggleFullscreen: view.setFullscreen(!view.isFullscreen()); return true;
+            case WindowCommand::LeaveFullscreen: view.setFullscreen(false); return true;
+            case WindowCommand::Quit: return false;
+            case WindowCommand::None: break;
+            }
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                view.updateFrameSize();
+            const bool keepRunning = pump.handle(event);
+            // Paused, nothing draws by itself: a resized or uncovered window still shows the
+            // picture where it stood, never leftovers.
+            if (!director->isAnimating() && event.type == SDL_WINDOWEVENT &&
+                (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+                director->drawScene();
+                view.swapBuffers();
+            }
+            return keepRunning;
+        };
         Clock::time_point last = Clock::now(), deadline = last;
         for (bool running = true; running;) {
             SDL_Event event;
             // In the background nothing runs: wait for events instead of spinning.
-            if (pump.inBackground() && SDL_WaitEventTimeout(&event, 100)) running = pump.handle(event);
-            while (running && SDL_PollEvent(&event)) {
-                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    surface.view->updateFrameSize();
-                running = pump.handle(event);
-            }
+            if (pump.inBackground() && SDL_WaitEventTimeout(&event, 100)) running = handle(event);
+            while (running && SDL_PollEvent(&event)) running = handle(event);
             if (!running || isQuitRequested()) break;
-            pump.setGeometry(surface.view->windowSize(), director->getVisibleSize());
+            pump.setGeometry({view.windowSize(), view.getDrawableSize(), view.getPictureArea(),
+                              view.getPictureSize().width});
             const Clock::time_point now = Clock::now();
             if (!director->isAnimating()) {
                 last = deadline = now;
@@ -160,15 +223,15 @@ Surface& offscreen() {
 bool screenshot(const std::string& file) {
     Surface& surface = offscreen();
     if (!surface.renderer || Director::getInstance()->getRenderer() != surface.renderer) {
-        log("Screenshot '%s': there is no offscreen renderer", file.c_str());
+        warn("Screenshot '%s': there is no offscreen renderer", file.c_str());
         return false;
     }
     // Draw the current frame again, without running time: the last one has been presented.
     Director::getInstance()->drawScene();
     std::string error;
-    if (!gles2::writePng(file, surface.renderer->readPixels(), surface.renderer->viewportWidth(),
-                         surface.renderer->viewportHeight(), error)) {
-        log("Screenshot: %s", error.c_str());
+    if (!gles2::writePng(file, surface.renderer->readPixels(), surface.renderer->surfaceWidth(),
+                         surface.renderer->surfaceHeight(), error)) {
+        warn("Screenshot: %s", error.c_str());
         return false;
     }
     return true;
@@ -180,11 +243,11 @@ bool startOffscreen(const Options& options) {
     std::string error;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
-    } else if (openSurface(offscreen(), options.frameSize, false, error)) {
+    } else if (openSurface(offscreen(), options.frameSize.value_or(kDefaultFrameSize), false, error)) {
         runtimeHooks().screenshot = screenshot;
         return true;
     }
-    log("Warning: no offscreen GL drawing (%s); running with the null renderer, without screenshots",
+    warn("Warning: no offscreen GL drawing (%s); running with the null renderer, without screenshots",
         error.c_str());
     View::setFactory(nullptr);
     offscreen().view.reset();

@@ -1,6 +1,8 @@
 #include "engine/platform/sdl/EventPump.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/Application.h"
 
 namespace eng::sdl {
@@ -11,12 +13,16 @@ bool EventPump::handle(const SDL_Event& event) {
 
     switch (_lifecycle.onEvent(event)) {
     case LifecycleChange::EnterBackground:
+        trace("background");
         EventDispatcher::getInstance()->cancelAllTouches();
         _touches.reset();
         _app.applicationDidEnterBackground();
+        AudioEngine::getInstance()->pauseAll();
         return true;
     case LifecycleChange::EnterForeground:
+        trace("foreground");
         _app.applicationWillEnterForeground();
+        AudioEngine::getInstance()->resumeAll();
         return true;
     case LifecycleChange::None:
         break;

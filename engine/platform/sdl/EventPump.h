@@ -1,7 +1,8 @@
 // Delivers SDL events to the engine: touches to the EventDispatcher (through TouchMapper),
 // trips to the background and back to the Application (through Lifecycle: the application
-// stops and starts the Director's loop), and says when the user asked to quit. Going to the
-// background cancels every touch down. Owns the mapping and lifecycle state, nothing else.
+// stops and starts the Director's loop) and to the audio engine (paused while away, as on a
+// phone), and says when the user asked to quit. Going to the background cancels every touch
+// down. Owns the mapping and lifecycle state, nothing else.
 #pragma once
 #include <SDL.h>
 
@@ -16,9 +17,9 @@ namespace eng::sdl {
 
 class EventPump {
 public:
-    explicit EventPump(Application& app) : _app(app) {}
-    // windowSize in SDL window coordinates, visibleSize in design units.
-    void setGeometry(Size windowSize, Size visibleSize) { _touches.setGeometry(windowSize, visibleSize); }
+    explicit EventPump(Application& app, bool pauseWhenUnfocused = true)
+        : _app(app), _lifecycle(pauseWhenUnfocused) {}
+    void setGeometry(const TouchGeometry& geometry) { _touches.setGeometry(geometry); }
     // False when the event asks the run to end (the window closed, the process told to quit).
     bool handle(const SDL_Event& event);
     bool inBackground() const { return _lifecycle.inBackground(); }

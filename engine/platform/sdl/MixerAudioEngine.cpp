@@ -31,20 +31,20 @@ std::string resolve(const std::string& file) {
 
 std::unique_ptr<MixerAudioEngine> MixerAudioEngine::create() {
     if (g_engineAlive) {
-        log("audio: a mixer audio engine is already open; this one stays silent");
+        warn("audio: a mixer audio engine is already open; this one stays silent");
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no audio device (%s); the game runs silent", SDL_GetError());
+        warn("audio: no audio device (%s); the game runs silent", SDL_GetError());
         return nullptr;
     }
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        log("audio: no audio device (%s); the game runs silent", Mix_GetError());
+        warn("audio: no audio device (%s); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-        log("audio: no MP3 decoder (%s); sound files will not play", Mix_GetError());
+        warn("audio: no MP3 decoder (%s); sound files will not play", Mix_GetError());
     }
     Mix_AllocateChannels(kChannels);
     return std::unique_ptr<MixerAudioEngine>(new MixerAudioEngine());
@@ -80,9 +80,9 @@ Mix_Chunk* MixerAudioEngine::chunkFor(const std::string& file) {
     Mix_Chunk* chunk = nullptr;
     const std::string path = resolve(file);
     if (path.empty()) {
-        log("audio: no sound file \"%s\"", file.c_str());
+        warn("audio: no sound file \"%s\"", file.c_str());
     } else if (!(chunk = Mix_LoadWAV(path.c_str()))) {
-        log("audio: cannot decode \"%s\" (%s)", path.c_str(), Mix_GetError());
+        warn("audio: cannot decode \"%s\" (%s)", path.c_str(), Mix_GetError());
     }
     _chunks.emplace(file, chunk);
     return chunk;
@@ -118,7 +118,7 @@ void MixerAudioEngine::doPlayEffect(const std::string& file, bool loop, float /*
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        log("audio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
+        warn("audio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
     }
 }
 
@@ -131,12 +131,12 @@ bool MixerAudioEngine::loadMusic(const std::string& file) {
     }
     const std::string path = resolve(file);
     if (path.empty()) {
-        log("audio: no music file \"%s\"", file.c_str());
+        warn("audio: no music file \"%s\"", file.c_str());
         return false;
     }
     _music = Mix_LoadMUS(path.c_str());
     if (!_music) {
-        log("audio: cannot decode \"%s\" (%s)", path.c_str(), Mix_GetError());
+        warn("audio: cannot decode \"%s\" (%s)", path.c_str(), Mix_GetError());
         return false;
     }
     _musicFile = file;
@@ -150,7 +150,7 @@ void MixerAudioEngine::doPreloadBackgroundMusic(const std::string& file) {
 void MixerAudioEngine::doPlayBackgroundMusic(const std::string& file, bool loop) {
     if (!loadMusic(file)) return;
     if (Mix_PlayMusic(_music, loop ? -1 : 1) != 0) {
-        log("audio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
+        warn("audio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
     }
 }
 

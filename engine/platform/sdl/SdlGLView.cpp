@@ -1,7 +1,5 @@
 #include "engine/platform/sdl/SdlGLView.h"
 
-#include "engine/platform/sdl/GLDriverPin.h"
-
 namespace eng::sdl {
 
 SdlGLView* SdlGLView::create(const Settings& settings, std::string& error) {
@@ -38,7 +36,6 @@ SdlGLView* SdlGLView::create(const Settings& settings, std::string& error) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    keepGlDriverLoaded();
     auto* view = new SdlGLView();
     view->_window = window;
     view->_context = context;
@@ -58,14 +55,31 @@ void SdlGLView::setTitle(const std::string& title) {
     SDL_SetWindowTitle(_window, title.c_str());
 }
 
+void SdlGLView::setIcon(const std::vector<uint8_t>& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+}
+
 void SdlGLView::show() { SDL_ShowWindow(_window); }
+
+void SdlGLView::setFullscreen(bool on) {
+    if (on == isFullscreen()) return;
+    SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlGLView::isFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void SdlGLView::swapBuffers() { SDL_GL_SwapWindow(_window); }
 
 void SdlGLView::updateFrameSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
-    if (w > 0 && h > 0) setFrameSize(Size{static_cast<float>(w), static_cast<float>(h)});
+    if (w > 0 && h > 0) setDrawableSize(Size{static_cast<float>(w), static_cast<float>(h)});
 }
 
 Size SdlGLView::windowSize() const {

@@ -1,11 +1,14 @@
 // A View backed by an SDL window with an OpenGL ES 2 context (through EGL), created with the
-// surface attributes the application asks for. Owns the window and the context; the frame
-// size is the drawable size in pixels (HiDPI screens give more pixels than window points).
+// surface attributes the application asks for. Owns the window and the context; the drawable
+// is measured in pixels (HiDPI screens give more pixels than window points), and the frame
+// size is the game area inside it.
 // SDL's video subsystem must be initialised first. Does not draw: a renderer does.
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
@@ -16,7 +19,7 @@ class SdlGLView : public View {
 public:
     struct Settings {
         std::string title;
-        Size frameSize{480, 854}; // window size
+        Size frameSize{480, 854}; // window size, in window units (points)
         bool fullscreen = false;
         bool hidden = false;      // shown later with show()
         SurfaceAttributes surface;
@@ -26,9 +29,14 @@ public:
     ~SdlGLView() override;
 
     void setTitle(const std::string& title);
+    // The window's icon from straight-alpha RGBA pixels, top row first.
+    void setIcon(const std::vector<uint8_t>& rgba, int width, int height);
     void show();
+    // Desktop full screen (the display's own mode, no mode switch) or back to the window.
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
     void swapBuffers() override;
-    // Reads the drawable size again (after a resize) into the frame size.
+    // Reads the drawable size again (after a resize); the game area follows.
     void updateFrameSize();
     // Window size in SDL's window coordinates (mouse events use them).
     Size windowSize() const;

@@ -8,7 +8,7 @@ namespace eng::sdl {
 
 bool SdlUrlOpener::doOpen(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
-    log("url: cannot open %s: %s", url.c_str(), SDL_GetError());
+    warn("url: cannot open %s: %s", url.c_str(), SDL_GetError());
     return false;
 }
 

@@ -1,10 +1,14 @@
 #include "engine/platform/sdl/TouchMapper.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng::sdl {
 
-void TouchMapper::setGeometry(Size windowSize, Size visibleSize) {
-    if (windowSize.width > 0 && windowSize.height > 0) _window = windowSize;
-    if (visibleSize.width > 0 && visibleSize.height > 0) _visible = visibleSize;
+void TouchMapper::setGeometry(const TouchGeometry& g) {
+    if (g.window.width > 0 && g.window.height > 0 && g.drawable.width > 0 && g.drawable.height > 0 &&
+        !g.picture.empty() && g.designWidth > 0)
+        _geometry = g;
 }
 
 void TouchMapper::reset() {
@@ -12,13 +16,19 @@ void TouchMapper::reset() {
     _fingers.clear();
 }
 
-// Window coordinates run down from the top-left; the scene's run up from the bottom-left.
-Point TouchMapper::fromWindow(float x, float y) const {
-    return fromNormalised(x / _window.width, y / _window.height);
+std::optional<Point> TouchMapper::fromWindow(float x, float y, bool held) const {
+    return fromDrawable(windowToDrawable({x, y}, _geometry.window, _geometry.drawable), held);
 }
 
-Point TouchMapper::fromNormalised(float x, float y) const {
-    return Point{x * _visible.width, (1.0f - y) * _visible.height};
+std::optional<Point> TouchMapper::fromNormalised(float x, float y, bool held) const {
+    // A finger is always on the window: 1.0 is the far edge of its last pixel, not beyond.
+    auto within = [](float at, float size) { return std::clamp(at * size, 0.0f, std::nextafter(size, 0.0f)); };
+    return fromDrawable({within(x, _geometry.drawable.width), within(y, _geometry.drawable.height)}, held);
+}
+
+std::optional<Point> TouchMapper::fromDrawable(Point pixel, bool held) const {
+    if (held) pixel = clampIntoArea(_geometry.picture, pixel);
+    return gameAreaToDesign(_geometry.picture, _geometry.designWidth, pixel);
 }
 
 bool TouchMapper::idInUse(int id) const {
@@ -36,29 +46,37 @@ int TouchMapper::freeId() const {
 
 std::optional<TouchEvent> TouchMapper::map(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN: {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
         // A finger may hold id 0 already; the mouse then waits for its own next press.
         if (_mouseDown || idInUse(0)) return std::nullopt;
+        auto at = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y), false);
+        if (!at) return std::nullopt;
         _mouseDown = true;
-        return TouchEvent{TouchPhase::Began, {{0, fromWindow(static_cast<float>(event.button.x),
-                                                             static_cast<float>(event.button.y))}}};
-    case SDL_MOUSEMOTION:
+        return TouchEvent{TouchPhase::Began, {{0, *at}}};
+    }
+    case SDL_MOUSEMOTION: {
         if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) return std::nullopt;
-        return TouchEvent{TouchPhase::Moved, {{0, fromWindow(static_cast<float>(event.motion.x),
-                                                             static_cast<float>(event.motion.y))}}};
-    case SDL_MOUSEBUTTONUP:
+        auto at = fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), true);
+        if (!at) return std::nullopt;
+        return TouchEvent{TouchPhase::Moved, {{0, *at}}};
+    }
+    case SDL_MOUSEBUTTONUP: {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
             return std::nullopt;
         _mouseDown = false;
-        return TouchEvent{TouchPhase::Ended, {{0, fromWindow(static_cast<float>(event.button.x),
-                                                             static_cast<float>(event.button.y))}}};
+        auto at = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y), true);
+        if (!at) return std::nullopt;
+        return TouchEvent{TouchPhase::Ended, {{0, *at}}};
+    }
     case SDL_FINGERDOWN: {
         const auto key = std::make_pair(event.tfinger.touchId, event.tfinger.fingerId);
         if (_fingers.count(key)) return std::nullopt;
+        auto at = fromNormalised(event.tfinger.x, event.tfinger.y, false);
+        if (!at) return std::nullopt;
         const int id = freeId();
         _fingers[key] = id;
-        return TouchEvent{TouchPhase::Began, {{id, fromNormalised(event.tfinger.x, event.tfinger.y)}}};
+        return TouchEvent{TouchPhase::Began, {{id, *at}}};
     }
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -67,8 +85,9 @@ std::optional<TouchEvent> TouchMapper::map(const SDL_Event& event) {
         const int id = it->second;
         const bool up = event.type == SDL_FINGERUP;
         if (up) _fingers.erase(it);
-        return TouchEvent{up ? TouchPhase::Ended : TouchPhase::Moved,
-                          {{id, fromNormalised(event.tfinger.x, event.tfinger.y)}}};
+        auto at = fromNormalised(event.tfinger.x, event.tfinger.y, true);
+        if (!at) return std::nullopt;
+        return TouchEvent{up ? TouchPhase::Ended : TouchPhase::Moved, {{id, *at}}};
     }
     default:
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "engine/render/gles2/GLES2Renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/base/Log.h"
@@ -128,8 +129,9 @@ GLES2Renderer::~GLES2Renderer() {
 }
 
 void GLES2Renderer::setViewport(int pixelsWide, int pixelsHigh, Size visibleSize) {
-    _viewportW = pixelsWide > 0 ? pixelsWide : 1;
-    _viewportH = pixelsHigh > 0 ? pixelsHigh : 1;
+    _viewportX = _viewportY = 0;
+    _viewportW = _surfaceW = pixelsWide > 0 ? pixelsWide : 1;
+    _viewportH = _surfaceH = pixelsHigh > 0 ? pixelsHigh : 1;
     _visible = Size{visibleSize.width > 0 ? visibleSize.width : 1, visibleSize.height > 0 ? visibleSize.height : 1};
 }
 
@@ -139,20 +141,41 @@ void GLES2Renderer::beginFrame() {
     _commands.clear();
     _clips.reset();
     _lastDrawnTexture = 0;
-    if (_view) {
-        const Size frame = _view->getFrameSize();
-        setViewport(static_cast<int>(frame.width), static_cast<int>(frame.height), _view->getVisibleSize());
-    }
+    if (_view) followViewNow();
 
-    glViewport(0, 0, _viewportW, _viewportH);
-    glDisable(GL_SCISSOR_TEST);
+    glViewport(_viewportX, _viewportY, _viewportW, _viewportH);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
     glClearStencil(0);
+    const bool bordered = _viewportW != _surfaceW || _viewportH != _surfaceH;
+    if (bordered) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(_borderColor.r / 255.0f, _borderColor.g / 255.0f, _borderColor.b / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(_viewportX, _viewportY, _viewportW, _viewportH);
+    }
     glClearColor(_clearColor.r / 255.0f, _clearColor.g / 255.0f, _clearColor.b / 255.0f, _clearColor.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLES2Renderer::followViewNow() {
+    const PixelRect area = _view->getPictureArea();
+    const Size surface = _view->getDrawableSize();
+    if (area.empty()) {
+        const Size frame = _view->getFrameSize();
+        setViewport(static_cast<int>(frame.width), static_cast<int>(frame.height), _view->getVisibleSize());
+        return;
+    }
+    setViewport(area.width, area.height, _view->getPictureSize());
+    _surfaceW = std::max(static_cast<int>(surface.width), area.x + area.width);
+    _surfaceH = std::max(static_cast<int>(surface.height), area.y + area.height);
+    _viewportX = area.x;
+    _viewportY = _surfaceH - area.y - area.height; // GL counts rows from the bottom
+    _borderColor = _view->getBorderColor();
 }
 
 void GLES2Renderer::drawQuad(const Texture2D* texture, const Quad& quad) {
@@ -189,7 +212,7 @@ void GLES2Renderer::beginClip(float alphaThreshold, bool inverted) {
         _commands.push_back(c);
     } else if (!_warnedDepth) {
         _warnedDepth = true;
-        log("GLES2Renderer: clipping nested deeper than %d levels is not clipped further", ClipStack::kMaxLevels);
+        warn("GLES2Renderer: clipping nested deeper than %d levels is not clipped further", ClipStack::kMaxLevels);
     }
 }
 
@@ -245,7 +268,7 @@ void GLES2Renderer::applyParams(const Texture2D& texture) {
         // GL ES 2 cannot repeat other sizes; the texture would sample black.
         if (!_warnedRepeat) {
             _warnedRepeat = true;
-            log("GLES2Renderer: repeating texture %s is %d x %d, not a power of two; drawn clamped",
+            warn("GLES2Renderer: repeating texture %s is %d x %d, not a power of two; drawn clamped",
                 texture.debugName.c_str(), texture.getPixelsWide(), texture.getPixelsHigh());
         }
         repeat = false;
@@ -358,13 +381,13 @@ void GLES2Renderer::execute() {
 }
 
 std::vector<uint8_t> GLES2Renderer::readPixels() const {
-    const size_t row = static_cast<size_t>(_viewportW) * 4;
-    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(_viewportH));
+    const size_t row = static_cast<size_t>(_surfaceW) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(_surfaceH));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _viewportW, _viewportH, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, _surfaceW, _surfaceH, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> out(bottomUp.size());
-    for (int y = 0; y < _viewportH; ++y) {
-        const uint8_t* src = bottomUp.data() + static_cast<size_t>(_viewportH - 1 - y) * row;
+    for (int y = 0; y < _surfaceH; ++y) {
+        const uint8_t* src = bottomUp.data() + static_cast<size_t>(_surfaceH - 1 - y) * row;
         uint8_t* dst = out.data() + static_cast<size_t>(y) * row;
         std::copy(src, src + row, dst);
         for (size_t x = 3; x < row; x += 4) dst[x] = 255;

@@ -31,11 +31,12 @@ public:
 
     // The drawable in pixels and the scene area (design units) it shows, origin bottom-left.
     void setViewport(int pixelsWide, int pixelsHigh, Size visibleSize);
-    // Takes the viewport from the view's frame and visible sizes at every frame instead. The
-    // view (not owned) must outlive the renderer or be unset.
+    // Takes the surface, the picture's place in it, its design size and the border colour from
+    // the view at every frame instead. The view (not owned) must outlive the renderer or be unset.
     void followView(const View* view) { _view = view; }
-    int viewportWidth() const { return _viewportW; }
-    int viewportHeight() const { return _viewportH; }
+    // The whole surface that readPixels returns: the viewport and, around it, the border.
+    int surfaceWidth() const { return _surfaceW; }
+    int surfaceHeight() const { return _surfaceH; }
     void setClearColor(Rgba color) { _clearColor = color; }
 
     void beginFrame() override;
@@ -45,7 +46,7 @@ public:
     void beginClipContents() override;
     void endClip() override;
 
-    // The frame last drawn, RGBA, top row first, alpha made opaque.
+    // The frame last drawn (the whole surface), RGBA, top row first, alpha made opaque.
     std::vector<uint8_t> readPixels() const;
     // Textures currently holding a GL texture of this renderer.
     size_t uploadedTextureCount() const { return _uploaded.size(); }
@@ -70,6 +71,7 @@ private:
 
     GLES2Renderer() = default;
     bool init(std::string& error);
+    void followViewNow();
     GLuint textureFor(const Texture2D* texture);
     void upload(GpuTexture& gpu, const Texture2D& texture, bool create);
     void applyParams(const Texture2D& texture);
@@ -80,7 +82,9 @@ private:
     ShaderProgram _plain, _alphaTest;
     GLint _plainProjection = -1, _alphaProjection = -1, _alphaThreshold = -1;
     GLuint _vertexBuffer = 0, _indexBuffer = 0, _white = 0;
-    int _viewportW = 1, _viewportH = 1;
+    int _viewportX = 0, _viewportY = 0, _viewportW = 1, _viewportH = 1; // GL: from bottom-left
+    int _surfaceW = 1, _surfaceH = 1;
+    Rgba _borderColor{0, 0, 0, 255};
     Size _visible{1, 1};
     const View* _view = nullptr;
     Rgba _clearColor{0, 0, 0, 255};

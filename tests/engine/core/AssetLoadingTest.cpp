@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/FontCache.h"
+#include "engine/scene/Label.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
 #include "support/EngineReset.h"
@@ -122,6 +123,24 @@ TEST_F(AssetLoadingTest, BrokenFilesGiveNothingAndOneLineNamingTheFile) {
     }
     // A broken sheet adds none of its frames, even those that were fine.
     EXPECT_EQ(SpriteFrameCache::getInstance()->size(), 0u);
+}
+
+TEST_F(AssetLoadingTest, AFontThatFailedIsNeitherReadNorReportedAgain) {
+    for (const char* file : {"missing.fnt", "no_common.fnt", "broken_page.fnt"}) {
+        SCOPED_TRACE(file);
+        LogCapture capture;
+        EXPECT_EQ(FontCache::getInstance()->getFont(file), nullptr);
+        const size_t first = capture.lines().size();
+        EXPECT_GE(first, 1u);
+        // One label after another, as a screen full of them would ask.
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(Label::createWithBMFont(file, "12"), nullptr);
+        EXPECT_EQ(capture.lines().size(), first);
+    }
+    // Forgetting the cache (a new run) tries the files again.
+    FontCache::getInstance()->clear();
+    LogCapture capture;
+    EXPECT_EQ(FontCache::getInstance()->getFont("no_common.fnt"), nullptr);
+    EXPECT_EQ(capture.lines().size(), 1u);
 }
 
 TEST_F(AssetLoadingTest, ABrokenFontPageIsReportedForThePageAndTheFont) {

@@ -178,7 +178,7 @@ TEST_F(DirectorTest, VisibleSizeFollowsTheFixedWidthPolicy) {
     EXPECT_EQ(director->getVisibleSize(), (Size{320, 426})); // no view yet: the design size
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
-        View* view = View::create("My Game", c.frame);
+        View* view = View::create("Picnic", c.frame);
         view->setDesignResolutionSize(320, 426, ResolutionPolicy::FIXED_WIDTH);
         director->setOpenGLView(view);
         EXPECT_FLOAT_EQ(view->getScale(), c.frame.width / 320);
@@ -203,10 +203,10 @@ TEST_F(DirectorTest, ARuntimeCanSubstituteItsOwnView) {
     };
     View::setDefaultFrameSize({640, 960});
     View::setFactory([](const std::string& title, Size frame) -> View* { return WindowView::make(title, frame); });
-    View* view = View::create("My Game");
+    View* view = View::create("Picnic");
     auto* window = dynamic_cast<WindowView*>(view);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->getTitle(), "My Game");
+    EXPECT_EQ(window->getTitle(), "Picnic");
     EXPECT_EQ(window->getFrameSize(), (Size{640, 960}));
     Director::getInstance()->setOpenGLView(view);
     Director::getInstance()->runWithScene(Scene::create());

@@ -21,7 +21,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     int status = 0;
     auto o = parse({"--headless", "--frame-size", "640x1136", "--seed", "42", "--script", "-", "--settings",
                     "/tmp/s.txt", "--resources", "/", "--trace", "--fullscreen", "--autoplay", "3",
-                    "--ad-server", "http://127.0.0.1:8080", "--stats"},
+                    "--ad-server", "http://127.0.0.1:8080", "--stats", "--quiet", "--run-unfocused", "--music",
+                    "off", "--sound", "on"},
                    status);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
@@ -35,6 +36,10 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o->autoplayGames, 3);
     EXPECT_EQ(o->adServer, "http://127.0.0.1:8080");
     EXPECT_TRUE(o->stats);
+    EXPECT_TRUE(o->quiet);
+    EXPECT_TRUE(o->runUnfocused);
+    EXPECT_EQ(o->music, false);
+    EXPECT_EQ(o->sound, true);
 }
 
 TEST(CommandLineTest, DefaultsWhenNothingIsGiven) {
@@ -42,10 +47,14 @@ TEST(CommandLineTest, DefaultsWhenNothingIsGiven) {
     auto o = parse({}, status);
     ASSERT_TRUE(o);
     EXPECT_FALSE(o->headless);
-    EXPECT_EQ(o->frameSize, (Size{480, 854}));
+    EXPECT_FALSE(o->frameSize) << "the window fits the screen; headless runs take kDefaultFrameSize";
     EXPECT_FALSE(o->seed);
     EXPECT_TRUE(o->script.empty());
     EXPECT_FALSE(o->trace);
+    EXPECT_FALSE(o->quiet);
+    EXPECT_FALSE(o->runUnfocused);
+    EXPECT_FALSE(o->music);
+    EXPECT_FALSE(o->sound);
 }
 
 TEST(CommandLineTest, BadValuesEndWithStatusTwo) {
@@ -54,7 +63,8 @@ TEST(CommandLineTest, BadValuesEndWithStatusTwo) {
         {"--frame-size", "640x480x2"},    {"--frame-size", "99999x10"},  {"--seed", "-1"},
         {"--seed", "abc"},                {"--seed", "4294967296"},      {"--script", "/no/such/file"},
         {"--resources", "/no/such/dir"},  {"--autoplay", "0"},           {"--ad-server", "ftp://x"},
-        {"--no-such-option"},             {"--seed"},
+        {"--no-such-option"},             {"--seed"},                    {"--music", "loud"},
+        {"--sound", "ON"},                {"--sound"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -64,13 +74,31 @@ TEST(CommandLineTest, BadValuesEndWithStatusTwo) {
     }
 }
 
-TEST(CommandLineTest, HelpEndsWithStatusZero) {
+TEST(CommandLineTest, HelpListsEveryOptionWithItsDefaultAndEndsWithStatusZero) {
     int status = -1;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(parse({"--help"}, status));
-    std::string help = testing::internal::GetCapturedStdout();
+    const std::string help = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
-    EXPECT_NE(help.find("--frame-size"), std::string::npos);
+    for (const char* option : {"--headless", "--frame-size", "--seed", "--script", "--settings", "--resources",
+                               "--music", "--sound", "--fullscreen", "--run-unfocused", "--trace", "--quiet",
+                               "--autoplay", "--ad-server", "--stats", "--version"}) {
+        const size_t at = help.find(std::string(option) + " ");
+        ASSERT_NE(at, std::string::npos) << option;
+        if (std::string(option) == "--version") continue;
+        // An entry runs to the next option's line (long value types wrap the text).
+        const std::string line = help.substr(at, help.find("\n  -", at) - at);
+        EXPECT_NE(line.find("(default"), std::string::npos) << line;
+    }
+}
+
+TEST(CommandLineTest, VersionPrintsTheProjectVersionAndEndsWithStatusZero) {
+    int status = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(parse({"--version"}, status));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "picnic " PICNIC_VERSION "\n");
 }
 
 } // namespace

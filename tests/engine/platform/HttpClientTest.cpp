@@ -8,6 +8,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/PendingWork.h"
 #include "engine/platform/RecordingHttpClient.h"
+#include "engine/platform/http/CurlHttpClient.h"
 #include "support/EngineReset.h"
 #include "support/LocalHttpServer.h"
 
@@ -19,8 +20,14 @@ namespace {
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    void SetUp() override { testsupport::resetEngine(); }
-    void TearDown() override { testsupport::resetEngine(); }
+    void SetUp() override {
+        testsupport::resetEngine();
+        HttpClient::setFactory([] { return std::make_unique<eng::CurlHttpClient>(); });
+    }
+    void TearDown() override {
+        testsupport::resetEngine();
+        HttpClient::setFactory(nullptr);
+    }
 
     // Sends a GET through the real client, waits as `settle` does, runs one frame and returns
     // what reached the call-back.
@@ -82,6 +89,14 @@ TEST_F(HttpClientTest, FailuresAreAnsweredAsFailedAndNeverCrash) {
         EXPECT_FALSE(got->error.empty()) << url;
         EXPECT_TRUE(got->body.empty()) << url;
     }
+}
+
+TEST_F(HttpClientTest, WithoutAPlatformClientEveryRequestFailsAtOnce) {
+    HttpClient::setFactory(nullptr);
+    std::optional<HttpResponse> got = fetch("http://127.0.0.1:9/a");
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->succeeded);
+    EXPECT_EQ(got->error, "this build has no HTTP client");
 }
 
 TEST_F(HttpClientTest, PendingCountsRequestsUntilTheirAnswersAreQueued) {

@@ -131,4 +131,38 @@ TEST_F(RuntimeTest, HeadlessRunsUseTheOffscreenHooksWhenThePlatformHasThem) {
     EXPECT_EQ(shots, (std::vector<std::string>{"a.png"}));
 }
 
+TEST_F(RuntimeTest, ResourcesAreFoundBesideTheExecutableThenInTheInstallsShareFolder) {
+    const fs::path prefix = dir / "prefix", bin = prefix / "bin", share = prefix / "share" / "picnic";
+    const fs::path configured = dir / "configured";
+    fs::create_directories(bin);
+    fs::create_directories(configured / "Resources");
+    // Neither beside the binary nor under its prefix: the configured data folder.
+    EXPECT_EQ(findResourceRoot(bin, configured), configured.string());
+    // A moved install finds its own share/picnic first.
+    fs::create_directories(share / "Resources");
+    EXPECT_EQ(findResourceRoot(bin, configured), share.string());
+    // A build tree keeps Resources beside the binary.
+    fs::create_directories(bin / "Resources");
+    EXPECT_EQ(findResourceRoot(bin, configured), bin.string());
+    // Nothing anywhere: the executable's folder, where the resource check will look.
+    EXPECT_EQ(findResourceRoot(dir / "empty", {}), (dir / "empty").string());
+}
+
+TEST_F(RuntimeTest, QuietSilencesTheDebugLogButNotWarnings) {
+    Options o = headless();
+    o.quiet = true;
+    std::ofstream(script) << "frames 1\nno-such-command\n";
+    LaunchProbe app;
+    LogCapture capture;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runApplication(app, o), 2);
+    log("a debug line");
+    setLogEnabled(true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.find("a debug line"), std::string::npos);
+    EXPECT_NE(err.find("line 2"), std::string::npos) << "the script error goes to standard error";
+}
+
 } // namespace

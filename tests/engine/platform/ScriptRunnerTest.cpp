@@ -152,6 +152,9 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithItsNumberAndStatusTwo) {
         {"move 0 1 2 3\n", "line 1: move needs ID X Y"},
         {"up x 1 2\n", "line 1: bad touch id 'x'"},
         {"tap 1 nan\n", "line 1: bad coordinates '1 nan'"},
+        {"tap 0x10 5\n", "line 1: bad coordinates '0x10 5'"},
+        {"tap 1e40 5\n", "line 1: bad coordinates '1e40 5'"},
+        {"tap +1 3,5\n", "line 1: bad coordinates '+1 3,5'"},
         {"drag 0 0 0 10 10\n", "line 1: usage: drag ID X1 Y1 X2 Y2 N"},
         {"drag 0 0 0 10 10 -3\n", "line 1: bad number of moves '-3'"},
         {"background now\n", "line 1: usage: background"},
@@ -250,13 +253,18 @@ TEST(PicnicExecutableTest, AHeadlessScriptRunEndsInADump) {
 
     std::ofstream(script) << "frames 1\n\nframes one\n";
     const int status = std::system((std::string(PICNIC_BUILD_DIR "/picnic --headless --script ") + script.string() +
-                                    " > " + (dir / "log.txt").string())
+                                    " > " + (dir / "log.txt").string() + " 2> " + (dir / "errors.txt").string())
                                        .c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::ifstream log2(dir / "log.txt");
-    std::string text2((std::istreambuf_iterator<char>(log2)), std::istreambuf_iterator<char>());
+    // The error goes to standard error; the debug log stays on standard output.
+    std::ifstream errors(dir / "errors.txt");
+    std::string text2((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
     EXPECT_NE(text2.find("line 3: bad frame count 'one'"), std::string::npos) << text2;
+    std::ifstream log2(dir / "log.txt");
+    std::string out2((std::istreambuf_iterator<char>(log2)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(out2.find("bad frame count"), std::string::npos) << out2;
+    EXPECT_NE(out2.find("MEDIUM"), std::string::npos) << out2;
     fs::remove_all(dir);
 }
 

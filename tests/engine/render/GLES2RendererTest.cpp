@@ -119,8 +119,8 @@ TEST(GLES2RendererTest, ClippingHonoursTheAlphaThresholdAndDrawsNothingOutside) 
     };
     OffscreenGL gl;
     REQUIRE_OFFSCREEN_GL(gl);
-    std::vector<uint8_t> bands;
-    for (int x = 0; x < 3; ++x) bands.insert(bands.end(), {255, 255, 255, static_cast<uint8_t>(x == 0 ? 255 : x == 1 ? 100 : 0)});
+    // Three white pixels with alpha 255, 100 and 0.
+    const std::vector<uint8_t> bands{255, 255, 255, 255, 255, 255, 255, 100, 255, 255, 255, 0};
     for (const Case& c : cases) {
         Scene* scene = Scene::create();
         Sprite* stencil = Sprite::createWithTexture(Texture2D::createWithRGBA(bands, 3, 1));

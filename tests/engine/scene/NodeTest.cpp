@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Layer.h"
@@ -233,6 +234,24 @@ TEST_F(NodeTest, RemovingWithoutCleanupKeepsActions) {
 TEST_F(NodeTest, TypeNameLeavesOutTheEngineNamespace) {
     EXPECT_EQ(Node::create()->getTypeName(), "Node");
     EXPECT_EQ(Layer::create()->getTypeName(), "Layer");
+}
+
+TEST_F(NodeTest, AddingANodeThatHasAParentIsALoudMistake) {
+    Node* first = Node::create();
+    Node* second = Node::create();
+    Node* child = Node::create();
+    first->addChild(child);
+    // A debug build stops at once; a release build says so and leaves the node where it was.
+    EXPECT_DEBUG_DEATH(
+        {
+            LogCapture log;
+            second->addChild(child);
+            EXPECT_TRUE(log.contains("Node::addChild: a Node already belongs to a Node"));
+        },
+        "already has a parent");
+    EXPECT_EQ(child->getParent(), first);
+    EXPECT_TRUE(second->getChildren().empty());
+    EXPECT_EQ(child->getReferenceCount(), 2u);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -27,13 +29,14 @@ class HalfApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
-        director->setOpenGLView(View::create("My Game"));
+        director->setOpenGLView(View::create("Picnic"));
         director->getOpenGLView()->setDesignResolutionSize(320, 426, ResolutionPolicy::FIXED_WIDTH);
         title = director->getOpenGLView()->getTitle();
         Scene* scene = Scene::create();
         const Size visible = director->getVisibleSize();
         scene->addChild(LayerColor::create({255, 0, 0, 255}));
         scene->addChild(LayerColor::create({0, 255, 0, 255}, visible.width, visible.height / 2));
+        scene->setBorderColor({0, 0, 255, 255});
         director->runWithScene(scene);
         return true;
     }
@@ -66,7 +69,7 @@ TEST_F(DesktopRuntimeTest, HeadlessRunDrawsOffscreenAndWritesScreenshots) {
     LogCapture logs;
     ASSERT_EQ(runApplication(app, options), 0);
     if (logs.contains("no offscreen GL drawing")) GTEST_SKIP() << "no offscreen GL ES 2 context on this machine";
-    EXPECT_EQ(app.title, "My Game");
+    EXPECT_EQ(app.title, "Picnic");
 
     const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(shot);
     DecodedImage image;
@@ -80,6 +83,38 @@ TEST_F(DesktopRuntimeTest, HeadlessRunDrawsOffscreenAndWritesScreenshots) {
     };
     EXPECT_EQ(px(80, 20), (std::vector<int>{255, 0, 0, 255}));  // top: red
     EXPECT_EQ(px(80, 220), (std::vector<int>{0, 255, 0, 255})); // bottom: green
+}
+
+TEST_F(DesktopRuntimeTest, ALandscapeFrameShowsThePortraitGameAreaInTheSceneBorder) {
+    const std::string shot = (dir / "landscape.png").string();
+    std::filesystem::remove(shot);
+    std::ofstream(dir / "landscape.script") << "frames 2\nscreenshot " << shot << "\n";
+    Options options;
+    options.headless = true;
+    options.frameSize = {240, 120}; // the game area: 90 x 120 pixels from x = 75
+    options.script = (dir / "landscape.script").string();
+    HalfApp app;
+    LogCapture logs;
+    ASSERT_EQ(runApplication(app, options), 0);
+    if (logs.contains("no offscreen GL drawing")) GTEST_SKIP() << "no offscreen GL ES 2 context on this machine";
+
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(shot);
+    DecodedImage image;
+    std::string error;
+    ASSERT_TRUE(decodePng(bytes.data(), bytes.size(), image, error)) << error;
+    ASSERT_EQ(image.width, 240);
+    ASSERT_EQ(image.height, 120);
+    auto px = [&](int x, int y) {
+        const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * 240 + x) * 4;
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    const std::vector<int> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    EXPECT_EQ(px(0, 60), blue);
+    EXPECT_EQ(px(74, 60), blue);
+    EXPECT_EQ(px(75, 10), red);
+    EXPECT_EQ(px(164, 110), green);
+    EXPECT_EQ(px(165, 60), blue);
+    EXPECT_EQ(px(239, 0), blue);
 }
 
 TEST_F(DesktopRuntimeTest, StatsComeOnceASecondWithTheLastFrameFigures) {
@@ -117,7 +152,7 @@ class WindowApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
-        director->setOpenGLView(View::create("My Game"));
+        director->setOpenGLView(View::create("Picnic"));
         director->getOpenGLView()->setDesignResolutionSize(320, 426, ResolutionPolicy::FIXED_WIDTH);
         director->setAnimationInterval(1.0 / 100);
         Scene* scene = Scene::create();
@@ -190,12 +225,60 @@ TEST_F(DesktopRuntimeTest, WindowedRunIsTitledPacedAndEndsWhenTheWindowCloses) {
     if (logs.contains("Cannot open the window") || logs.contains("Cannot start the display"))
         GTEST_SKIP() << "no GL ES 2 window on this machine";
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(app.windowTitle, "My Game");
+    EXPECT_EQ(app.windowTitle, "Picnic");
     EXPECT_EQ(app.frames, 21);
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
     // Twenty frames at 1/100 s: paced, not as fast as the machine can go.
     EXPECT_GE(app.elapsed, 0.19);
     EXPECT_LT(app.elapsed, 2.0);
+}
+
+} // namespace
+
+namespace {
+
+// The game as a user starts it, with its output kept.
+struct GameRun {
+    int status = -1;
+    std::string out, err;
+    double seconds = 0;
+};
+
+GameRun runPicnic(const std::string& environment, const std::string& args) {
+    const std::filesystem::path dir =
+        std::filesystem::path(PICNIC_BUILD_DIR) / ("desktop_launch_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string command = "env " + environment + " " PICNIC_BUILD_DIR "/picnic " + args + " > " +
+                                (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+    GameRun run;
+    const int raw = std::system(command.c_str());
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto slurp = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    run.out = slurp(dir / "out.txt");
+    run.err = slurp(dir / "err.txt");
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+TEST(DesktopLaunchTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
+    const GameRun run = runPicnic("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--settings /dev/null/none");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_LT(run.seconds, 1.0);
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST(DesktopLaunchTest, VersionNamesTheGameAndItsVersion) {
+    const GameRun run = runPicnic("-u DISPLAY", "--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "picnic " PICNIC_VERSION "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace

@@ -95,16 +95,16 @@ protected:
 TEST_F(EventPumpTest, MouseReachesTheSceneAsTouchZeroInSceneCoordinates) {
     LoopApp app;
     sdl::EventPump pump(app);
-    pump.setGeometry({160, 240}, {320, 480}); // half-size window: one point is two units
-    EXPECT_TRUE(pumpAll(pump, {mouse(SDL_MOUSEBUTTONDOWN, 10, 240), mouse(SDL_MOUSEMOTION, 80, 120),
+    pump.setGeometry({{160, 240}, {160, 240}, {0, 0, 160, 240}, 320}); // one point is two units
+    EXPECT_TRUE(pumpAll(pump, {mouse(SDL_MOUSEBUTTONDOWN, 10, 239), mouse(SDL_MOUSEMOTION, 80, 120),
                                mouse(SDL_MOUSEBUTTONUP, 160, 0)}));
-    EXPECT_EQ(heard, (std::vector<std::string>{"began 0@20,0", "moved 0@160,240", "ended 0@320,480"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0@20,2", "moved 0@160,240", "ended 0@319,480"}));
 }
 
 TEST_F(EventPumpTest, LeavingTheForegroundStopsTheLoopAndCancelsTouchesUntilItComesBack) {
     LoopApp app;
     sdl::EventPump pump(app);
-    pump.setGeometry({320, 480}, {320, 480});
+    pump.setGeometry({{320, 480}, {320, 480}, {0, 0, 320, 480}, 320});
     Director* director = Director::getInstance();
     EXPECT_TRUE(pumpAll(pump, {mouse(SDL_MOUSEBUTTONDOWN, 100, 240), windowEvent(SDL_WINDOWEVENT_MINIMIZED)}));
     EXPECT_FALSE(director->isAnimating());

@@ -54,4 +54,12 @@ TEST(LifecycleTest, ReportsEachTripToTheBackgroundOnce) {
     EXPECT_FALSE(lifecycle.inBackground());
 }
 
+TEST(LifecycleTest, RunningUnfocusedPausesOnlyWhenMinimisedOrHidden) {
+    Lifecycle lifecycle(false);
+    EXPECT_EQ(lifecycle.onEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), LifecycleChange::None);
+    EXPECT_FALSE(lifecycle.inBackground());
+    EXPECT_EQ(lifecycle.onEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED)), LifecycleChange::EnterBackground);
+    EXPECT_EQ(lifecycle.onEvent(windowEvent(SDL_WINDOWEVENT_RESTORED)), LifecycleChange::EnterForeground);
+}
+
 } // namespace

@@ -40,7 +40,7 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
 // A 480 x 854 window showing 320 x 569.33 units (fixed width).
 TouchMapper makeMapper() {
     TouchMapper m;
-    m.setGeometry({480, 854}, {320, 854.0f / 1.5f});
+    m.setGeometry({{480, 854}, {480, 854}, {0, 0, 480, 854}, 320});
     return m;
 }
 
@@ -48,9 +48,14 @@ std::string describe(const std::optional<TouchEvent>& e) {
     if (!e) return "none";
     static const char* names[] = {"began", "moved", "ended", "cancelled"};
     std::string s = names[static_cast<int>(e->phase)];
-    for (const auto& [id, p] : e->touches)
-        s += " " + std::to_string(id) + "@" + std::to_string(static_cast<int>(p.x + 0.5f)) + "," +
-             std::to_string(static_cast<int>(p.y + 0.5f));
+    for (const auto& [id, p] : e->touches) {
+        s += ' ';
+        s += std::to_string(id);
+        s += '@';
+        s += std::to_string(static_cast<int>(p.x + 0.5f));
+        s += ',';
+        s += std::to_string(static_cast<int>(p.y + 0.5f));
+    }
     return s;
 }
 
@@ -114,8 +119,32 @@ TEST(TouchMapperTest, ResetForgetsTouchesDownAndBadGeometryIsIgnored) {
     EXPECT_EQ(m.activeCount(), 0u);
     EXPECT_EQ(describe(m.map(finger(SDL_FINGERUP, 5, 0.1f, 0.1f))), "none");
     EXPECT_EQ(describe(m.map(mouseMotion(3, 3))), "none");
-    m.setGeometry({0, 0}, {0, -1}); // a minimised window reports 0 x 0: keep the last geometry
-    EXPECT_EQ(describe(m.map(mouseButton(SDL_MOUSEBUTTONDOWN, 480, 854))), "began 0@320,0");
+    // A minimised window reports 0 x 0: keep the last geometry.
+    m.setGeometry({{0, 0}, {0, 0}, {}, 320});
+    EXPECT_EQ(describe(m.map(mouseButton(SDL_MOUSEBUTTONDOWN, 479, 0))), "began 0@319,569");
+}
+
+// A landscape HiDPI window: 960 x 540 points, 1920 x 1080 pixels, the scene in the middle
+// 810 pixels (320 x 426.67 units).
+TEST(TouchMapperTest, OnlyThePictureTakesTouchesAndHeldOnesStayOnItsEdge) {
+    TouchMapper m;
+    m.setGeometry({{960, 540}, {1920, 1080}, {555, 0, 810, 1080}, 320});
+    const std::pair<SDL_Event, const char*> steps[] = {
+        {mouseButton(SDL_MOUSEBUTTONDOWN, 100, 270), "none"},           // left border
+        {mouseMotion(480, 270), "none"},                                // that press never began
+        {mouseButton(SDL_MOUSEBUTTONUP, 100, 270), "none"},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, 480, 270), "began 0@160,213"}, // centre
+        {mouseMotion(50, 270), "moved 0@0,213"},                        // dragged out: on the edge
+        {mouseButton(SDL_MOUSEBUTTONUP, 950, 0), "ended 0@320,427"},
+        {finger(SDL_FINGERDOWN, 1, 0.95f, 0.5f), "none"},               // right border
+        {finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f), "none"},
+        {finger(SDL_FINGERDOWN, 2, 0.5f, 1.0f), "began 0@160,0"},
+        {finger(SDL_FINGERUP, 1, 0.5f, 0.5f), "none"},
+        {finger(SDL_FINGERUP, 2, 0.0f, 0.0f), "ended 0@0,427"},
+    };
+    int index = 0;
+    for (const auto& [event, expected] : steps) EXPECT_EQ(describe(m.map(event)), expected) << "step " << index++;
+    EXPECT_EQ(m.activeCount(), 0u);
 }
 
 } // namespace
