@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Picnic need: only those
-# missing, without questions, through sudo when not root.
+# missing, without questions, through sudo when not root. Extra package names given as
+# arguments (a helper script's own tools) are installed the same way.
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -9,6 +10,7 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev libfreetype-dev libmp3lame-dev
   fonts-comic-neue fonts-sil-andika
   libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
+  "$@"
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
