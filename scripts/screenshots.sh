@@ -17,7 +17,7 @@ cmake --build "$BUILD" -j "$(nproc)" --target picnic
 PICNIC=$(cd "$BUILD" && pwd)/picnic
 SELECT=$PWD/scripts/store/moments.jq
 OUT=$BUILD/store
-SEED=7
+SEED=12 # a grass game whose table pictures are free of a held-over place marker
 STEP=15       # frames between two dumps of the first run (0.25 s)
 MAX_STEPS=600 # 150 s: the seeded game ends well before
 
