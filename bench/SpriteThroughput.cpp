@@ -1,9 +1,13 @@
 // Sprite throughput of the GL ES 2 renderer: N sprites of 32 x 32 from one atlas, each moved
 // every frame (bouncing off the edges), in a 320 x 480 window, with frame pacing and vsync
-// off. Prints frames per second and draw calls per frame. Usage: picnic_bench_sprites N [S]
-// (S seconds of measuring, default 5). The video driver is SDL's choice (SDL_VIDEODRIVER).
+// off. Prints frames per second and draw calls per frame. With --fill it draws the same number
+// of pixels as a few window-sized quads instead (no per-sprite work): the fill-rate limit of
+// the display that the sprite figure is measured against.
+// Usage: picnic_bench_sprites N [S] [--fill] (S seconds of measuring, default 5). The video
+// driver is SDL's choice (SDL_VIDEODRIVER).
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,11 +77,26 @@ private:
 
 } // namespace
 
+// Window-sized quads of the disc picture that cover as many pixels as `count` sprites do; the
+// last one is cut short to the remainder.
+void addFill(Scene* scene, SpriteFrame* disc, long count) {
+    double left = static_cast<double>(count) * kSide * kSide / (kWidth * kHeight);
+    while (left > 0) {
+        const auto part = static_cast<float>(std::min(left, 1.0));
+        Sprite* s = Sprite::createWithSpriteFrame(disc);
+        s->setScale(kWidth / kSide, kHeight * part / kSide);
+        s->setPosition(kWidth / 2, kHeight * part / 2);
+        scene->addChild(s);
+        left -= 1.0;
+    }
+}
+
 int main(int argc, char** argv) {
     const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 0;
     const double seconds = argc > 2 ? std::strtod(argv[2], nullptr) : 5.0;
-    if (count <= 0 || count > 1000000 || !(seconds > 0)) {
-        std::fprintf(stderr, "usage: %s SPRITES [SECONDS]\n", argv[0]);
+    const bool fill = argc > 3 && std::string(argv[3]) == "--fill";
+    if (count <= 0 || count > 1000000 || !(seconds > 0) || (argc > 3 && !fill) || argc > 4) {
+        std::fprintf(stderr, "usage: %s SPRITES [SECONDS] [--fill]\n", argv[0]);
         return 2;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -110,14 +129,18 @@ int main(int argc, char** argv) {
     SpriteFrame* frames[2] = {SpriteFrame::create(atlas, Rect{0, 0, 32, 32}, false, {}, Size{32, 32}),
                               SpriteFrame::create(atlas, Rect{32, 0, 32, 32}, false, {}, Size{32, 32})};
     Scene* scene = Scene::create();
-    Movers* movers = Movers::create();
-    for (long i = 0; i < count; ++i) {
-        Sprite* s = Sprite::createWithSpriteFrame(frames[i % 2]);
-        s->setPosition(random<float>(kSide, kWidth - kSide), random<float>(kSide, kHeight - kSide));
-        movers->add(s, {random<float>(-3, 3), random<float>(-3, 3)});
+    if (fill) {
+        addFill(scene, frames[1], count);
+    } else {
+        Movers* movers = Movers::create();
+        for (long i = 0; i < count; ++i) {
+            Sprite* s = Sprite::createWithSpriteFrame(frames[i % 2]);
+            s->setPosition(random<float>(kSide, kWidth - kSide), random<float>(kSide, kHeight - kSide));
+            movers->add(s, {random<float>(-3, 3), random<float>(-3, 3)});
+        }
+        scene->addChild(movers);
+        movers->scheduleUpdate();
     }
-    scene->addChild(movers);
-    movers->scheduleUpdate();
     director->runWithScene(scene);
 
     for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60); // warm up: uploads, driver caches
@@ -134,7 +157,8 @@ int main(int argc, char** argv) {
         ++frameCount;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    std::printf("sprites %ld: %.1f fps, %.2f draw calls per frame\n", count, frameCount / elapsed,
+    std::printf("%s %ld: %.1f fps, %.2f draw calls per frame\n", fill ? "fill of" : "sprites", count,
+                frameCount / elapsed,
                 static_cast<double>(drawCalls) / static_cast<double>(frameCount));
     shutdownEngine();
     view.reset();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Picnic need: only those
-# missing, without questions, through sudo when not root. Extra package names given as
-# arguments (a helper script's own tools) are installed the same way.
+# Installs the Debian packages that building and running Picnic need, and with --test also
+# what the tests need: only those missing, without questions, through sudo when not root.
+# Other arguments name further packages (a helper script's own tools), installed the same way.
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -9,9 +9,24 @@ PACKAGES=(
   libpng-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
   librsvg2-dev libcairo2-dev libfreetype-dev libmp3lame-dev
   fonts-comic-neue fonts-sil-andika
-  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
-  "$@"
 )
+# Test-only: the test frameworks, SDL's test programs, a real X server with a window manager
+# and the tools that drive it, the desktop's validators and lintian.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
+  xvfb openbox xdotool libx11-dev
+  desktop-file-utils appstream lintian
+)
+for arg in "$@"; do
+  if [ "$arg" = "--test" ]; then
+    PACKAGES+=("${TEST_PACKAGES[@]}")
+  elif [[ "$arg" =~ ^[a-z0-9][a-z0-9.+-]*$ ]]; then
+    PACKAGES+=("$arg")
+  else
+    echo "deps.sh: not a package name: $arg" >&2
+    exit 2
+  fi
+done
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

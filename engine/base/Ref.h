@@ -59,7 +59,10 @@ public:
     RefPtr() = default;
     explicit RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
-    RefPtr& operator=(const RefPtr& o) { reset(o._p); return *this; }
+    RefPtr& operator=(const RefPtr& o) {
+        if (this != &o) reset(o._p);
+        return *this;
+    }
     ~RefPtr() { if (_p) _p->release(); }
     void reset(T* p = nullptr) {
         if (p) p->retain();

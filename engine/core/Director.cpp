@@ -1,5 +1,7 @@
 #include "engine/core/Director.h"
 
+#include <chrono>
+
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -75,6 +77,11 @@ void Director::drawScene() {
 
 void Director::mainLoop(float dt) {
     if (!_animating) return;
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    const Clock::time_point start = Clock::now();
 
     std::vector<std::function<void()>> calls;
     {
@@ -85,10 +92,16 @@ void Director::mainLoop(float dt) {
 
     Scheduler::getInstance()->update(dt);
     if (_next) swapScene();
+    const Clock::time_point updated = Clock::now();
+    _times.update = seconds(start, updated);
 
     drawScene();
+    const Clock::time_point drawn = Clock::now();
+    _times.draw = seconds(updated, drawn);
     if (afterDraw) afterDraw();
+    const Clock::time_point presenting = Clock::now();
     if (_view) _view->swapBuffers();
+    _times.present = seconds(presenting, Clock::now());
 
     AutoreleasePool::current().drain();
     advanceSimulatedClock(dt);

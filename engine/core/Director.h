@@ -15,6 +15,12 @@ class Scene;
 class Renderer;
 class View;
 
+// Wall time of the parts of one frame, in seconds: updates (call-backs, actions, scheduled
+// updates, scene swap), drawing (building and submitting the frame) and presenting it.
+struct FrameTimes {
+    double update = 0, draw = 0, present = 0;
+};
+
 class Director {
 public:
     static Director* getInstance();
@@ -37,6 +43,9 @@ public:
     void setAnimationInterval(double seconds) { _interval = seconds; }
     double getAnimationInterval() const { return _interval; }
     unsigned getTotalFrames() const { return _frames; }
+    // The last frame's times; during afterDraw, update and draw are this frame's, present the
+    // previous frame's.
+    const FrameTimes& lastFrameTimes() const { return _times; }
 
     // The surface (retained). Visible size and origin come from it; before there is one, the
     // visible size is the design resolution 320 x 426.
@@ -67,6 +76,7 @@ private:
     bool _animating = true;
     double _interval = 1.0 / 60.0;
     unsigned _frames = 0;
+    FrameTimes _times;
     View* _view = nullptr;
     float _contentScale = 1.0f;
     bool _displayStats = false;

@@ -20,7 +20,7 @@ namespace eng {
 namespace {
 
 // A settings file is a handful of lines; anything much bigger is not ours.
-constexpr size_t kMaxFileBytes = 64 * 1024;
+constexpr size_t kMaxFileBytes = size_t{64} * 1024;
 
 bool isValidKey(std::string_view key) {
     if (key.empty()) return false;

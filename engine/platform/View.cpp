@@ -41,10 +41,6 @@ Size View::getVisibleSize() const {
     return {_designSize.width, _frameSize.height / scale};
 }
 
-} // namespace eng
-
-namespace eng {
-
 void View::setDrawableSize(Size pixels) {
     _drawableSize = pixels;
     const PixelRect area = getGameArea();

@@ -24,6 +24,7 @@ struct RenderStats {
     unsigned drawCalls = 0;
     unsigned quads = 0;
     unsigned textureSwitches = 0;
+    unsigned stencilClears = 0; // clears of a clipping level's stencil bit
 };
 
 class Renderer {

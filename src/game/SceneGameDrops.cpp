@@ -62,7 +62,7 @@ void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Eve
                 if (_draggedPlate[id] && p != -1) {
                     Plate* seat = nullptr;
                     for (Plate* plate : _plates) {
-                        if (hitTest(plate, plate->_place, P) && !plate->isPlateOn()) {
+                        if (plate->placeContains(P) && !plate->isPlateOn()) {
                             seat = plate;
                             break;
                         }
@@ -83,7 +83,7 @@ void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Eve
                 if (_draggedCup[id] && p != -1) {
                     Cup* seat = nullptr;
                     for (Cup* cup : _cups) {
-                        if (hitTest(cup, cup->_place, P) && !cup->isCupOn()) {
+                        if (cup->placeContains(P) && !cup->isCupOn()) {
                             seat = cup;
                             break;
                         }
@@ -160,7 +160,7 @@ void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Eve
             if (Food* piece = _draggedFood[id]) {
                 Plate* free = nullptr;
                 for (Plate* plate : _plates) {
-                    if (hitTest(plate, plate->_plate, P) && plate->isEmpty()) {
+                    if (plate->pictureContains(P) && plate->isEmpty()) {
                         free = plate;
                         break;
                     }

@@ -177,7 +177,7 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
                     playSound(SFX_THERMOS_GRAB);
                 }
                 for (Cup* cup : _cups) {
-                    if (hitTest(cup, cup->_cup, P) && cup->isFilled()) {
+                    if (cup->pictureContains(P) && cup->isFilled()) {
                         eng::RefPtr<DrinkDrop> drop(cup->drink());
                         _towerDefenseManager->addScoreToPeeps();
                         playSound(SFX_PEEP_SIP);
@@ -202,7 +202,7 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
                     }
                 }
                 for (Plate* plate : _plates) {
-                    if (hitTest(plate, plate->_plate, P) && !plate->isEmpty()) {
+                    if (plate->pictureContains(P) && !plate->isEmpty()) {
                         eng::RefPtr<Food> chunk(plate->bite());
                         _towerDefenseManager->addScoreToPeeps();
                         playSound(SFX_PEEP_MUNCH);
@@ -246,7 +246,7 @@ void SceneGame::onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Eve
         if (_gameStage == GAME_STAGE_CUPS && _draggedCup[id] && _grabbedPlace[id] != -1) _draggedCup[id]->doCupRotate();
         if (_gameStage == GAME_STAGE_PLAY) {
             for (Cup* cup : _cups) {
-                if (cup->_drink && hitTest(cup, cup->_drink->_base, P) && _thermos->isMoving() && !cup->isFilled() &&
+                if (cup->pourTargetContains(P) && _thermos->isMoving() && !cup->isFilled() &&
                     _thermos->isFilled() && _thermosTouchId == id) {
                     _thermos->fillCup();
                     cup->fillWithDrinkType(_thermos->getDrinkType());

@@ -5,6 +5,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "grownups/GrownUpsPanel.h"
 #include "grownups/VQAdsHome.h"
 #include "ui/VQColorManager.h"
 
@@ -119,6 +120,10 @@ void VQParentGate::checkAnswer(short i) {
 void VQParentGate::allow() {
     switch (_allowKind) {
     case PG_ALLOW_MORE_APPS: VQAdsHome::goToLink(); break;
+    case PG_ALLOW_GROWN_UPS:
+        // Only the panel the start screen holds; a gate elsewhere has none to open.
+        if (GrownUpsPanel* panel = GrownUpsPanel::getInstance(); panel && panel->getParent()) panel->show();
+        break;
     default: break;
     }
 }

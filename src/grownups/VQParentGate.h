@@ -18,6 +18,7 @@
 enum VQPG_ALLOW : int32_t {
     PG_ALLOW_NONE = 0,
     PG_ALLOW_MORE_APPS = 1,
+    PG_ALLOW_GROWN_UPS = 2, // the start screen's grown-ups panel
 };
 
 class VQParentGate : public eng::LayerColor, public eng::PerSceneInstance<VQParentGate> {

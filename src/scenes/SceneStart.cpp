@@ -12,6 +12,8 @@
 #include "engine/platform/UrlOpener.h"
 #include "game/SceneGame.h"
 #include "grownups/CookieEUBox.h"
+#include "grownups/GrownUpsButton.h"
+#include "grownups/GrownUpsPanel.h"
 #include "grownups/VQNewAppInfo.h"
 #include "grownups/VQParentGate.h"
 #include "scenery/Background.h"
@@ -137,6 +139,18 @@ bool SceneStart::init() {
         _parentGate->setPosition(0, 0);
         addChild(_parentGate, 2000);
     }
+    // The grown-ups corner: the gear leads through the gate to the panel, which takes its own
+    // touches while open.
+    _grownUpsButton = GrownUpsButton::create();
+    if (_grownUpsButton) {
+        const eng::Size c = _grownUpsButton->getContentSize();
+        _grownUpsButton->setPosition(8 + c.width * 0.5f, h - 8 - c.height * 0.5f);
+        addChild(_grownUpsButton, 200);
+    }
+    if (GrownUpsPanel* panel = GrownUpsPanel::getInstance()) {
+        panel->setPosition(0, 0);
+        addChild(panel, 2500);
+    }
 
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) { return onTouchBegan(touch->getLocation()); };
@@ -209,6 +223,11 @@ bool SceneStart::onTouchBegan(eng::Point p) {
             VQSoundManager::getInstance()->playSoundFX(SFX_BUTTON_CLICK);
             _newAppInfo->tap();
             if (_parentGate) _parentGate->show(PG_ALLOW_MORE_APPS);
+        }
+        if (_grownUpsButton && hitTest(_grownUpsButton, _grownUpsButton->_picture, p)) {
+            VQSoundManager::getInstance()->playSoundFX(SFX_BUTTON_CLICK);
+            _grownUpsButton->tap();
+            if (_parentGate) _parentGate->show(PG_ALLOW_GROWN_UPS);
         }
     } else if (gateOpen && !boxOpen) {
         for (short i = 1; i <= 6; ++i) {

@@ -1,7 +1,8 @@
 // The title screen: draws the weather of the next game, sways the game's sign over a basket into
 // which food keeps falling, pulses the play button, and offers the cross-promotion button behind
-// the parental gate. Shows the consent box until it has been acknowledged, and routes every
-// touch to whichever of the gate and the box is open.
+// the parental gate, and the grown-ups button that leads through the gate to the grown-ups
+// panel. Shows the consent box until it has been acknowledged, and routes every touch to
+// whichever of the gate and the box is open (the open panel takes its own).
 // Owns its pictures, the gate and the box as children; the food lists only point at children.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 class ButtonRound;
 class CookieEUBox;
+class GrownUpsButton;
 class Food;
 class Ladybug;
 class VQNewAppInfo;
@@ -38,6 +40,7 @@ public:
     Ladybug* _ladybugRight = nullptr;
     eng::Layer* _logoLayer = nullptr;
     VQNewAppInfo* _newAppInfo = nullptr;
+    GrownUpsButton* _grownUpsButton = nullptr;
     VQParentGate* _parentGate = nullptr;
     CookieEUBox* _cookieBox = nullptr;
     bool _swayReady = true;

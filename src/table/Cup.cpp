@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "engine/base/Random.h"
 #include "table/CupsIcon.h"
-#include "table/PlaceMarker.h"
+#include "ui/HitTest.h"
 
 Cup* Cup::create() {
     auto* cup = new Cup();
@@ -16,12 +15,6 @@ Cup* Cup::createWithType(PLATE_TYPE type, int rotation) {
     return eng::autoreleaseIfBuilt(cup, cup->initWithType(type, rotation));
 }
 
-bool Cup::init() {
-    if (!Layer::init()) return false;
-    _place = addPlaceMarker(this, _placeScale);
-    return _place != nullptr;
-}
-
 bool Cup::initWithType(PLATE_TYPE type, int rotation) {
     if (!init()) return false;
     putCupOn(type, rotation);
@@ -29,37 +22,18 @@ bool Cup::initWithType(PLATE_TYPE type, int rotation) {
 }
 
 void Cup::putCupOn(PLATE_TYPE type, int rotation) {
-    if (type == PLATE_TYPE_NONE || _isCupOn) return;
-    eng::Sprite* cup = eng::Sprite::createWithSpriteFrameName("cup_" + std::to_string(type) + ".png");
-    if (!cup) return;
-    _type = type;
-    _isCupOn = true;
-    _cup = cup;
-    _cup->setPosition(0, 0);
-    _cup->setRotation(static_cast<float>(rotation == 0 ? eng::random<int>(0, 360) : rotation));
-    addChild(_cup, 2);
+    if (!putOn(type, rotation)) return;
     _drink = Drink::create();
     if (_drink) {
         _drink->setPosition(0, 0);
         addChild(_drink, 11);
     }
-    _place->stopAllActions();
-    _place->setOpacity(0);
 }
 
 CupsIcon* Cup::getIconForType(PLATE_TYPE type) { return CupsIcon::createWithType(type, 0); }
 
-void Cup::showCupPlace() {
-    if (_isCupOn) return;
-    pulsePlaceMarker(_place, _placeOpacity, _placeScale);
-}
-
-void Cup::hideCupPlace() { restPlaceMarker(_place, _placeScale); }
-
-int Cup::getCupRotation() const { return _cup ? static_cast<int>(_cup->getRotation()) : 0; }
-
-void Cup::doCupRotate() {
-    if (_cup) _cup->setRotation(_cup->getRotation() + 1.0f);
+bool Cup::pourTargetContains(eng::Point scenePoint) const {
+    return _drink && hitTest(this, _drink->getBase(), scenePoint);
 }
 
 bool Cup::isFilled() const { return _drink && _drink->isFilled(); }

@@ -1,22 +1,19 @@
 // A seat's cup: an empty place with a pulsing marker until (once) a cup of one design is put
 // on; then it holds a drink that the thermos fills and the guest and the ladybugs drink. Also
 // the cup a finger carries from the basket and the cups of the basket's stacks. Owns its
-// pictures and its drink; the drops it hands out belong to the caller.
+// pictures and its drink; the drops it hands out belong to the caller. The place and the
+// picture are those of every Tableware; a cup's picture is "cup_<design>.png".
 #pragma once
-#include <cstdint>
-
-#include "engine/scene/Layer.h"
-#include "engine/scene/Sprite.h"
 #include "table/Drink.h"
 #include "table/TableTypes.h"
+#include "table/Tableware.h"
 
 class CupsIcon;
 
-class Cup : public eng::Layer {
+class Cup : public Tableware {
 public:
     // An empty seat cup: only the hidden place marker.
     static Cup* create();
-    bool init() override;
     // rotation 0 turns the cup by a random whole angle, any other value by that angle.
     static Cup* createWithType(PLATE_TYPE type, int rotation);
     bool initWithType(PLATE_TYPE type, int rotation);
@@ -24,15 +21,15 @@ public:
     // Nothing for -1 or when a cup is on already.
     void putCupOn(PLATE_TYPE type, int rotation);
     PLATE_TYPE getCupType() const { return _type; }
-    bool isCupOn() const { return _isCupOn; }
+    bool isCupOn() const { return _isOn; }
     static CupsIcon* getIconForType(PLATE_TYPE type);
 
-    void showCupPlace();
-    void hideCupPlace();
+    void showCupPlace() { showPlace(); }
+    void hideCupPlace() { hidePlace(); }
     // The picture's angle in whole degrees, 0 without a cup.
-    int getCupRotation() const;
+    int getCupRotation() const { return getPictureRotation(); }
     // One more degree.
-    void doCupRotate();
+    void doCupRotate() { rotatePicture(); }
 
     bool isFilled() const;
     // Fills an unfilled drink to the top, growing; nothing without a cup.
@@ -40,17 +37,13 @@ public:
     // A sip of 2 and a new drop, or nullptr when there is nothing to drink.
     DrinkDrop* drink();
 
-private:
-    Cup() = default;
+    // Whether a scene point falls on the drink's base, where the thermos pours (false without a cup).
+    bool pourTargetContains(eng::Point scenePoint) const;
 
-    PLATE_TYPE _type = PLATE_TYPE_NONE;
-    bool _isCupOn = false;
-    float _placeScale = 0.4f;
-    uint8_t _placeOpacity = 55;
+private:
+    Cup() : Tableware("cup_", 0.4f) {}
 
 public:
-    // Open to the game scene: tap target, drop target and (through the drink's base) pour target.
-    eng::Sprite* _cup = nullptr;
-    eng::Sprite* _place = nullptr;
+    // Read by the tests; the game goes through the queries above.
     Drink* _drink = nullptr;
 };

@@ -22,6 +22,8 @@ public:
     bool isFilled() const { return _isFilled; }
     // A new drop of the drink's (last) type, whatever the level.
     DrinkDrop* getDrinkDrop();
+    // The liquid disc, in this drink's space: the cup tests pours against its box.
+    const eng::Sprite* getBase() const { return _base; }
 
     // Turns the waves and the bubbles a little; fixed steps per frame.
     void update(float dt) override;
@@ -43,6 +45,6 @@ private:
     bool _isFilled = false;
 
 public:
-    // The liquid disc; the game scene tests pours against its box.
+    // Read by the tests.
     eng::Sprite* _base = nullptr;
 };

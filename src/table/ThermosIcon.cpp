@@ -28,8 +28,8 @@ bool ThermosIcon::initWithType(DRINK_TYPE type) {
     const Part parts[] = {
         {&_lid, "thermos_lid.png", 42},
         {&_ropeBack, "thermos_lid_rope_back.png", 40},
-        {&_tagShadow, "thermos_lid_tag_shadow.png", 45},
-        {&_tag, "thermos_lid_tag.png", 44},
+        {&_lidTagShadow, "thermos_lid_tag_shadow.png", 45},
+        {&_lidTag, "thermos_lid_tag.png", 44},
         {&_label, label.c_str(), 46},
         {&_ropeFront, "thermos_lid_rope_front.png", 47},
     };

@@ -22,8 +22,8 @@ private:
     DRINK_TYPE _type = DRINK_TYPE_NONE;
     eng::Sprite* _side = nullptr;
     eng::Sprite* _lid = nullptr;
-    eng::Sprite* _tag = nullptr;
-    eng::Sprite* _tagShadow = nullptr;
+    eng::Sprite* _lidTag = nullptr;
+    eng::Sprite* _lidTagShadow = nullptr;
     eng::Sprite* _ropeBack = nullptr;
     eng::Sprite* _ropeFront = nullptr;
     eng::Sprite* _label = nullptr;

@@ -102,7 +102,7 @@ eng::Point GameTest::servingPoint() const {
 }
 
 void GameTest::serve(int seat, int bites) {
-    const eng::Point at = middle(game->_plates[size_t(seat)]->_plate);
+    const eng::Point at = middle(game->_plates[size_t(seat)]->_picture);
     drag(0, servingPoint(), at);
     for (int i = 0; i < bites; ++i) tap(0, at);
 }
@@ -110,7 +110,7 @@ void GameTest::serve(int seat, int bites) {
 void GameTest::pour(int seat, int sips) {
     Cup* cup = game->_cups[size_t(seat)];
     drag(0, middle(game->_thermos->_top), middle(cup->_drink->_base));
-    for (int i = 0; i < sips; ++i) tap(0, middle(cup->_cup));
+    for (int i = 0; i < sips; ++i) tap(0, middle(cup->_picture));
 }
 
 int GameTest::playedAny(const std::string& stem) const {

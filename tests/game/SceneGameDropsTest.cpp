@@ -186,7 +186,7 @@ TEST_F(GameTest, FoodTurnsAsItIsCarriedAndIsLaidOnlyOnAnEmptyPlate) {
     Food* piece = game->_draggedFood[0];
     ASSERT_NE(piece, nullptr);
     const float start = piece->getRotation();
-    const eng::Point plate1 = middle(game->_plates[1]->_plate);
+    const eng::Point plate1 = middle(game->_plates[1]->_picture);
     for (int i = 0; i < 7; ++i) move(0, plate1);
     EXPECT_FLOAT_EQ(piece->getRotation(), start + 7);
     EXPECT_EQ(piece->getPosition(), plate1);

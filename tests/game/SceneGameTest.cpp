@@ -197,7 +197,7 @@ TEST_F(GameTest, TheGameEndsOnceInTheFrameInWhichTheLastFoodOrDrinkIsGone) {
             pour(c.seat, 0); // the drink is in the cup now
             runFrames(2);
             EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
-            for (int i = 0; i < 2; ++i) tap(0, middle(lastCup->_cup));
+            for (int i = 0; i < 2; ++i) tap(0, middle(lastCup->_picture));
         }
         runFrames(2);
         ASSERT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
@@ -205,9 +205,9 @@ TEST_F(GameTest, TheGameEndsOnceInTheFrameInWhichTheLastFoodOrDrinkIsGone) {
 
         switch (left) {
             case Left::ServingPlatePiece: down(0, servingPoint()); break; // the last piece is in a finger
-            case Left::BiteOnPlate: tap(0, middle(game->_plates[size_t(c.seat)]->_plate)); break;
+            case Left::BiteOnPlate: tap(0, middle(game->_plates[size_t(c.seat)]->_picture)); break;
             case Left::SipInCup:
-            case Left::FillingInThermos: tap(0, middle(lastCup->_cup)); break;
+            case Left::FillingInThermos: tap(0, middle(lastCup->_picture)); break;
         }
         EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
         runFrames(1);
@@ -217,7 +217,7 @@ TEST_F(GameTest, TheGameEndsOnceInTheFrameInWhichTheLastFoodOrDrinkIsGone) {
         EXPECT_EQ(logged("SCORES!!! Friends: 0, Peeps: " + std::to_string(game->_towerDefenseManager->getScorePeeps())), 1);
         EXPECT_TRUE(game->_gameOverBox->isOpened());
         if (left == Left::ServingPlatePiece) {
-            up(0, middle(game->_plates[0]->_plate)); // lifted in the result box: the piece is lost
+            up(0, middle(game->_plates[0]->_picture)); // lifted in the result box: the piece is lost
             EXPECT_EQ(carried<Food>(), 0);
             EXPECT_TRUE(game->_plates[0]->isEmpty());
             EXPECT_FALSE(game->_foodPlate->isThereSomethingToEat());

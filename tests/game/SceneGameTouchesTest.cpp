@@ -200,7 +200,7 @@ TEST_F(GameTest, TheThermosPoursOnlyFromItsOwnFingerIntoEmptyCupsAndGoesHomeAtOn
     up(1, {20, 20});
 
     // Empty: still picked up, but pours nothing.
-    for (int i = 0; i < 3; ++i) tap(0, middle(game->_cups[0]->_cup));
+    for (int i = 0; i < 3; ++i) tap(0, middle(game->_cups[0]->_picture));
     for (int i = 1; i < 6; ++i) pour(i % 3, 3);
     ASSERT_FALSE(game->_thermos->isFilled());
     down(2, top);
@@ -248,8 +248,8 @@ TEST_F(GameTest, FoodComesOffTheServingPlateOnlyWithTheLidOff) {
 
 TEST_F(GameTest, AGuestEatsAFullPlateAndDrinksAFullCupPerTap) {
     playUntil(GAME_STAGE_PLAY);
-    tap(0, middle(game->_plates[0]->_plate)); // empty: nothing
-    tap(0, middle(game->_cups[0]->_cup));
+    tap(0, middle(game->_plates[0]->_picture)); // empty: nothing
+    tap(0, middle(game->_cups[0]->_picture));
     EXPECT_EQ(game->_towerDefenseManager->getScorePeeps(), 0);
     serve(0, 1);
     pour(0, 1);

@@ -14,9 +14,12 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/platform/SettingsStore.h"
 #include "grownups/CookieEUBox.h"
+#include "grownups/GrownUpsPanel.h"
 #include "grownups/VQParentGate.h"
 #include "render/OffscreenGL.h"
+#include "sound/VQSoundManager.h"
 #include "ui/VQColorManager.h"
 
 using rendertest::OffscreenGL;
@@ -119,6 +122,38 @@ TEST_F(GrownupsScreenshotTest, TheOpenGateWithASum) {
     ASSERT_NE(question, nullptr);
     EXPECT_GT(pixelsLike(gl, labelBox(question), [](eng::Rgba p) { return p.g > p.r + 40 && p.g > p.b + 40; }), 40);
     finish();
+}
+
+TEST_F(GrownupsScreenshotTest, TheGrownUpsPanelWithTheMusicOnAndTheSoundsOff) {
+    OffscreenGL gl(kWidth, kHeight);
+    REQUIRE_OFFSCREEN_GL(gl);
+    ASSERT_TRUE(loadArt());
+    // Switches of the test's own, not the player's.
+    eng::SettingsStore* settings = eng::SettingsStore::getInstance();
+    const std::string saved = settings->getFilePath();
+    settings->setFilePath(PICNIC_BUILD_DIR "/grownups_panel_settings.txt");
+    VQSoundManager::getInstance()->setMusicOff(false);
+    VQSoundManager::getInstance()->setSoundOff(true);
+    GrownUpsPanel* panel = GrownUpsPanel::getInstance();
+    ASSERT_NE(panel, nullptr);
+    eng::Scene* scene = sceneWith(panel);
+    panel->show();
+    run(0.5f);
+    gl.draw(scene);
+    EXPECT_TRUE(gl.save("grownups_panel.png"));
+
+    // The music switch green, the sound switch grey under a red slash, both labelled.
+    const eng::Point music = panel->_music.picture->getPosition(), sound = panel->_sound.picture->getPosition();
+    const eng::Rgba musicFill = gl.at(music.x - 12, music.y + 12), soundFill = gl.at(sound.x - 12, sound.y + 12);
+    EXPECT_TRUE(musicFill.g > musicFill.r + 40 && musicFill.g > musicFill.b + 40) << int(musicFill.r) << "," << int(musicFill.g);
+    EXPECT_LT(std::abs(soundFill.r - soundFill.g) + std::abs(soundFill.g - soundFill.b), 12) << "grey";
+    const eng::Rgba slash = gl.at(sound.x, sound.y);
+    EXPECT_TRUE(slash.r > slash.g + 80) << "the red slash over the sound switch";
+    EXPECT_FALSE(panel->_music.offMark->isVisible());
+    for (const GrownUpsPanel::Switch* sw : {&panel->_music, &panel->_sound})
+        EXPECT_GT(pixelsLike(gl, labelBox(sw->label), [](eng::Rgba p) { return p.g > p.r + 40 && p.g > p.b + 40; }), 20);
+    finish();
+    settings->setFilePath(saved);
 }
 
 TEST_F(GrownupsScreenshotTest, TheOpenConsentBox) {

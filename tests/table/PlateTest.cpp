@@ -43,13 +43,13 @@ struct Family {
 std::vector<Family> families() {
     return {
         {"plate", [](int t, int r) -> eng::Node* { return t < 0 ? Plate::create() : Plate::createWithType(PLATE_TYPE(t), r); },
-         [](eng::Node* n) { return static_cast<Plate*>(n)->_plate; },
+         [](eng::Node* n) { return static_cast<Plate*>(n)->_picture; },
          [](eng::Node* n) { return static_cast<Plate*>(n)->getPlateRotation(); },
          [](eng::Node* n) { static_cast<Plate*>(n)->doPlateRotate(); },
          [](eng::Node* n, int t, int r) { static_cast<Plate*>(n)->putPlateOn(PLATE_TYPE(t), r); },
          [](eng::Node* n) { return static_cast<Plate*>(n)->isPlateOn(); }, "plate_", PLATE},
         {"cup", [](int t, int r) -> eng::Node* { return t < 0 ? Cup::create() : Cup::createWithType(PLATE_TYPE(t), r); },
-         [](eng::Node* n) { return static_cast<Cup*>(n)->_cup; },
+         [](eng::Node* n) { return static_cast<Cup*>(n)->_picture; },
          [](eng::Node* n) { return static_cast<Cup*>(n)->getCupRotation(); },
          [](eng::Node* n) { static_cast<Cup*>(n)->doCupRotate(); },
          [](eng::Node* n, int t, int r) { static_cast<Cup*>(n)->putCupOn(PLATE_TYPE(t), r); },

@@ -168,13 +168,13 @@ Buffer pluck(double hz, double seconds, double brightness, double sustain, uint3
     const double allpass = (1.0 - fraction) / (1.0 + fraction);
     double apIn = 0.0, apOut = 0.0;
     size_t index = 0;
-    for (size_t i = 0; i < out.size(); ++i) {
+    for (float& sample : out) {
         const size_t next = (index + 1) % length;
         const double averaged = 0.5 * (line[index] + line[next]) * gain;
         const double tuned = allpass * averaged + apIn - allpass * apOut;
         apIn = averaged;
         apOut = tuned;
-        out[i] = static_cast<float>(line[index]);
+        sample = static_cast<float>(line[index]);
         line[index] = tuned;
         index = next;
     }

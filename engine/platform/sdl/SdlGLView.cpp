@@ -46,6 +46,7 @@ SdlGLView* SdlGLView::create(const Settings& settings, std::string& error) {
 }
 
 SdlGLView::~SdlGLView() {
+    _fence.reset();
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
 }
@@ -74,7 +75,11 @@ void SdlGLView::setFullscreen(bool on) {
 
 bool SdlGLView::isFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-void SdlGLView::swapBuffers() { SDL_GL_SwapWindow(_window); }
+void SdlGLView::swapBuffers() {
+    SDL_GL_SwapWindow(_window);
+    if (!_fence) _fence = std::make_unique<FrameFence>();
+    _fence->frameSwapped();
+}
 
 void SdlGLView::updateFrameSize() {
     int w = 0, h = 0;

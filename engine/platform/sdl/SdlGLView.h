@@ -2,16 +2,19 @@
 // surface attributes the application asks for. Owns the window and the context; the drawable
 // is measured in pixels (HiDPI screens give more pixels than window points), and the frame
 // size is the game area inside it.
-// SDL's video subsystem must be initialised first. Does not draw: a renderer does.
+// SDL's video subsystem must be initialised first. Does not draw: a renderer does. Every swap
+// waits for the frame before it (FrameFence), so no driver queues frames without bound.
 #pragma once
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
+#include "engine/platform/sdl/FrameFence.h"
 
 namespace eng::sdl {
 
@@ -49,6 +52,7 @@ private:
     SdlGLView() = default;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
+    std::unique_ptr<FrameFence> _fence; // made at the first swap, with the context current
 };
 
 } // namespace eng::sdl

@@ -88,13 +88,13 @@ bool GLES2Renderer::init(std::string& error) {
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
     // Two triangles per quad, corners BL, BR, TL, TR; the same indices serve every batch.
-    std::vector<GLushort> indices(kMaxBatchQuads * 6);
+    std::vector<GLushort> indices(size_t{kMaxBatchQuads} * 6);
     for (uint32_t q = 0; q < kMaxBatchQuads; ++q) {
         const auto base = static_cast<GLushort>(q * 4);
         const GLushort quad[6] = {base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
                                   static_cast<GLushort>(base + 2), static_cast<GLushort>(base + 1),
                                   static_cast<GLushort>(base + 3)};
-        std::copy(quad, quad + 6, indices.begin() + q * 6);
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
@@ -210,6 +210,7 @@ void GLES2Renderer::beginClip(float alphaThreshold, bool inverted) {
         c.kind = Command::Kind::ClearStencilBit;
         c.clearBit = bit;
         _commands.push_back(c);
+        ++_stats.stencilClears;
     } else if (!_warnedDepth) {
         _warnedDepth = true;
         warn("GLES2Renderer: clipping nested deeper than %d levels is not clipped further", ClipStack::kMaxLevels);

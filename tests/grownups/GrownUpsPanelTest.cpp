@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/GameApplication.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "grownups/GrownUpsButton.h"
+#include "grownups/GrownUpsPanel.h"
+#include "grownups/VQNewAppInfo.h"
+#include "grownups/VQParentGate.h"
+#include "scenes/SceneStart.h"
+#include "scenes/ScenesFixture.h"
+#include "sound/VQSoundManager.h"
+#include "ui/ButtonBase.h"
+#include "ui/ButtonRound.h"
+#include "ui/HitTest.h"
+
+namespace {
+
+using scenestest::isShown;
+using scenestest::worldCentre;
+
+class GrownUpsTest : public scenestest::ScenesTest {
+protected:
+    void SetUp() override {
+        ScenesTest::SetUp();
+        auto* frames = eng::SpriteFrameCache::getInstance();
+        ASSERT_TRUE(frames->addSpriteFramesWithFile("texture1.plist"));
+        ASSERT_TRUE(frames->addSpriteFramesWithFile("texture2.plist"));
+        VQSoundManager::getInstance()->setMusicOff(false);
+        VQSoundManager::getInstance()->setSoundOff(false);
+        GameApplication::_EU_COOKIE = true;
+        _screen = start<SceneStart>(SceneStart::createScene());
+        ASSERT_NE(_screen, nullptr);
+        ASSERT_NE(_screen->_grownUpsButton, nullptr);
+        _panel = GrownUpsPanel::getInstance();
+        ASSERT_EQ(_panel->getParent(), _screen);
+        runSeconds(0.75f);
+        _log->clear();
+    }
+    // Through the gate with the right answer, as a grown-up does.
+    void openPanel() {
+        tap(worldCentre(_screen->_grownUpsButton->_picture));
+        VQParentGate* gate = _screen->_parentGate;
+        ASSERT_TRUE(gate->isOpened());
+        tap(worldCentre(gate->_answerButtons[static_cast<size_t>(gate->getRightIndex() - 1)]->_face));
+        runSeconds(0.5f);
+        ASSERT_TRUE(_panel->isOpened());
+    }
+    std::string settingsText() const {
+        std::ifstream in(_settingsFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    int clicks() const { return played("buttonclick.mp3"); }
+
+    SceneStart* _screen = nullptr;
+    GrownUpsPanel* _panel = nullptr;
+};
+
+enum class Answer { Right, Wrong, Close };
+std::ostream& operator<<(std::ostream& out, Answer a) {
+    return out << (a == Answer::Right ? "right" : a == Answer::Wrong ? "wrong" : "close");
+}
+
+class GrownUpsGateTest : public GrownUpsTest, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(GrownUpsGateTest, TheGearAsksTheGateAndOnlyTheRightAnswerOpensThePanel) {
+    tap(worldCentre(_screen->_grownUpsButton->_picture));
+    EXPECT_EQ(clicks(), 1);
+    VQParentGate* gate = _screen->_parentGate;
+    ASSERT_TRUE(gate->isOpened());
+    EXPECT_EQ(gate->getAllowKind(), PG_ALLOW_GROWN_UPS);
+    EXPECT_FALSE(_panel->isOpened());
+
+    const short right = gate->getRightIndex();
+    ButtonBase* pressed = GetParam() == Answer::Right   ? gate->_answerButtons[static_cast<size_t>(right - 1)]
+                          : GetParam() == Answer::Wrong ? gate->_answerButtons[static_cast<size_t>(right % 6)]
+                                                        : gate->_closeButton;
+    tap(worldCentre(pressed->_face));
+    runSeconds(0.6f);
+    EXPECT_FALSE(gate->isOpened());
+    EXPECT_EQ(_panel->isOpened(), GetParam() == Answer::Right);
+    EXPECT_EQ(isShown(_panel->_music.picture), GetParam() == Answer::Right);
+    EXPECT_TRUE(opened().empty()) << "no link leaves the game";
+    EXPECT_EQ(running<SceneStart>(), _screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GrownUpsGateTest, ::testing::Values(Answer::Right, Answer::Wrong, Answer::Close));
+
+TEST_F(GrownUpsTest, TheSwitchesShowTheirStateAndAreStoredAtOnce) {
+    openPanel();
+    EXPECT_EQ(_panel->_music.label->getString(), "Music on");
+    EXPECT_EQ(_panel->_sound.label->getString(), "Sounds on");
+    EXPECT_FALSE(_panel->_music.offMark->isVisible());
+
+    tap(worldCentre(_panel->_music.picture));
+    EXPECT_TRUE(VQSoundManager::getInstance()->isMusicOff());
+    EXPECT_FALSE(VQSoundManager::getInstance()->isSoundOff());
+    EXPECT_EQ(logged("trace: volume music 0"), 1) << "the theme goes quiet at once";
+    EXPECT_EQ(_panel->_music.label->getString(), "Music off");
+    EXPECT_TRUE(_panel->_music.offMark->isVisible());
+    EXPECT_NE(settingsText().find("VQSoundManager_MusicOff=true"), std::string::npos) << settingsText();
+
+    tap(worldCentre(_panel->_sound.picture));
+    EXPECT_TRUE(VQSoundManager::getInstance()->isSoundOff());
+    EXPECT_EQ(_panel->_sound.label->getString(), "Sounds off");
+    EXPECT_NE(settingsText().find("VQSoundManager_SoundOff=true"), std::string::npos) << settingsText();
+
+    tap(worldCentre(_panel->_music.picture));
+    EXPECT_FALSE(VQSoundManager::getInstance()->isMusicOff());
+    EXPECT_EQ(logged("trace: volume music 0.5"), 1);
+    EXPECT_NE(settingsText().find("VQSoundManager_MusicOff=false"), std::string::npos) << settingsText();
+}
+
+TEST_F(GrownUpsTest, WhileOpenNothingBehindItCanBePressedAndCloseGivesTheScreenBack) {
+    VQSoundManager::getInstance()->setSoundOff(true);
+    openPanel();
+    EXPECT_EQ(_panel->_sound.label->getString(), "Sounds off") << "opens showing the stored state";
+    EXPECT_TRUE(_panel->_sound.offMark->isVisible());
+
+    // The upper part of the play button: its centre lies under the panel's close button.
+    const eng::Point play = worldCentre(_screen->_playButton->_picture) + eng::Point{0, 30};
+    ASSERT_TRUE(hitTest(_screen->_playButton, _screen->_playButton->_picture, play));
+    ASSERT_FALSE(hitTest(_panel->_closeButton, _panel->_closeButton->_face, play));
+    tap(play);
+    tap(worldCentre(_screen->_grownUpsButton->_picture));
+    tap(worldCentre(_screen->_newAppInfo->_picture));
+    runSeconds(0.5f);
+    EXPECT_EQ(running<SceneStart>(), _screen) << "the play button is behind the panel";
+    EXPECT_FALSE(_screen->_parentGate->isOpened());
+    EXPECT_TRUE(_panel->isOpened());
+
+    tap(worldCentre(_panel->_closeButton->_face));
+    tap(worldCentre(_panel->_music.picture)); // while it closes: nothing
+    runSeconds(0.6f);
+    EXPECT_FALSE(_panel->isOpened());
+    EXPECT_FALSE(VQSoundManager::getInstance()->isMusicOff());
+    tap(play);
+    runSeconds(0.5f);
+    EXPECT_EQ(running<SceneStart>(), nullptr) << "the game started";
+}
+
+} // namespace
