@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <chrono>
+#include <string>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -18,10 +19,17 @@ namespace {
 // The design resolution, used for the visible size until a view exists.
 constexpr Size kDesignSize{320, 426};
 
+// A plain Scene is only the wrapper of what it shows: its first child names it.
+std::string sceneName(const Scene* scene) {
+    std::string name = scene->getTypeName();
+    if (name == "Scene" && !scene->getChildren().empty()) name = scene->getChildren().front()->getTypeName();
+    return name;
+}
+
 void startScene(Scene* scene) {
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
-    trace("scene %s", scene->getTypeName().c_str());
+    trace("scene %s", sceneName(scene).c_str());
 }
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "engine/platform/AudioEngine.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -8,18 +10,30 @@ namespace eng {
 
 namespace {
 
-// Answers every call and makes no sound: the engine of a run without an audio device.
+// Answers every call and makes no sound: the engine of a run without an audio device. Keeps
+// what a device engine installed late takes over.
 class SilentAudioEngine final : public AudioEngine {
+public:
+    std::vector<std::string> preloadedEffects;
+    std::string musicPreloaded, musicPlaying;
+    bool musicLoops = false, paused = false;
+
 protected:
-    void doPreloadEffect(const std::string&) override {}
+    void doPreloadEffect(const std::string& file) override {
+        if (std::find(preloadedEffects.begin(), preloadedEffects.end(), file) == preloadedEffects.end())
+            preloadedEffects.push_back(file);
+    }
     void doPlayEffect(const std::string&, bool, float, float, float) override {}
-    void doPreloadBackgroundMusic(const std::string&) override {}
-    void doPlayBackgroundMusic(const std::string&, bool) override {}
-    void doStopBackgroundMusic() override {}
+    void doPreloadBackgroundMusic(const std::string& file) override { musicPreloaded = file; }
+    void doPlayBackgroundMusic(const std::string& file, bool loop) override {
+        musicPlaying = file;
+        musicLoops = loop;
+    }
+    void doStopBackgroundMusic() override { musicPlaying.clear(); }
     void doSetBackgroundMusicVolume(float) override {}
     void doSetEffectsVolume(float) override {}
-    void doPauseAll() override {}
-    void doResumeAll() override {}
+    void doPauseAll() override { paused = true; }
+    void doResumeAll() override { paused = false; }
 };
 
 std::unique_ptr<AudioEngine>& installed() {
@@ -53,6 +67,21 @@ AudioEngine* AudioEngine::getInstance() {
 }
 
 void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) {
+    installed() = std::move(engine);
+}
+
+void AudioEngine::installLate(std::unique_ptr<AudioEngine> engine) {
+    if (!engine) return;
+    if (auto* silent = dynamic_cast<SilentAudioEngine*>(installed().get())) {
+        engine->_musicVolume = silent->_musicVolume;
+        engine->_effectsVolume = silent->_effectsVolume;
+        engine->doSetBackgroundMusicVolume(engine->_musicVolume);
+        engine->doSetEffectsVolume(engine->_effectsVolume);
+        for (const std::string& file : silent->preloadedEffects) engine->doPreloadEffect(file);
+        if (!silent->musicPreloaded.empty()) engine->doPreloadBackgroundMusic(silent->musicPreloaded);
+        if (!silent->musicPlaying.empty()) engine->doPlayBackgroundMusic(silent->musicPlaying, silent->musicLoops);
+        if (silent->paused) engine->doPauseAll();
+    }
     installed() = std::move(engine);
 }
 

@@ -23,6 +23,11 @@ public:
     // Installs `engine` as the shared one (nullptr goes back to the silent engine). The runtime
     // installs nullptr before it shuts SDL down, so that a device engine closes first.
     static void setInstance(std::unique_ptr<AudioEngine> engine);
+    // Installs a device engine that opened after the game had started (the window runtime opens
+    // the device once the first frame is up): it takes over what the game asked of the silent
+    // engine until then, the volumes, the preloaded effects, the music playing and a pause, so
+    // nothing requested early is lost. Effects already over are not played again.
+    static void installLate(std::unique_ptr<AudioEngine> engine);
 
     // Loads an effect now so that playing it later does not wait for the disk.
     void preloadEffect(const std::string& file);

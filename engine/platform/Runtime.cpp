@@ -14,6 +14,7 @@
 #include "engine/core/TextureCache.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace eng {
@@ -58,7 +59,7 @@ std::string findResourceRoot(const std::filesystem::path& exeDir, const std::fil
 const Options& runOptions() { return currentOptions(); }
 
 void requestQuit() { g_quitRequested = true; }
-bool isQuitRequested() { return g_quitRequested; }
+bool isQuitRequested() { return g_quitRequested || QuitSignals::caught() != 0; }
 
 RuntimeHooks& runtimeHooks() {
     static RuntimeHooks hooks;
@@ -72,7 +73,10 @@ int runApplication(Application& app, int argc, char** argv) {
     return runApplication(app, *options);
 }
 
-int runApplication(Application& app, const Options& options) {
+namespace {
+
+// The run itself, whatever ends it.
+int runWithOptions(Application& app, const Options& options) {
     currentOptions() = options;
     g_quitRequested = false;
     setTraceEnabled(options.trace);
@@ -98,6 +102,18 @@ int runApplication(Application& app, const Options& options) {
         return 1;
     }
     return hooks.runWindowed(app, options);
+}
+
+} // namespace
+
+int runApplication(Application& app, const Options& options) {
+    QuitSignals signals;
+    const int status = runWithOptions(app, options);
+    if (const int signal = QuitSignals::caught()) {
+        warn("Ended by signal %d", signal);
+        return 128 + signal;
+    }
+    return status;
 }
 
 void shutdownEngine() {

@@ -29,7 +29,8 @@ struct RuntimeHooks {
 
 RuntimeHooks& runtimeHooks();
 
-// Parses the command line and runs; the process exit status.
+// Parses the command line and runs; the process exit status (128 + the signal when SIGINT or
+// SIGTERM ended the run).
 int runApplication(Application& app, int argc, char** argv);
 int runApplication(Application& app, const Options& options);
 
@@ -38,7 +39,7 @@ int runApplication(Application& app, const Options& options);
 const Options& runOptions();
 
 // Asks the run to end after the frame in progress (a built-in player that has played its
-// games); every runtime and the script runner look at it between frames.
+// games, SIGINT, SIGTERM); every runtime and the script runner look at it between frames.
 void requestQuit();
 bool isQuitRequested();
 

@@ -44,11 +44,22 @@ public:
     virtual void endClip() = 0;
 
     const RenderStats& lastFrameStats() const { return _lastStats; }
+    // The scene area (design units) this frame shows: what lies wholly outside it is not seen.
+    const Rect& shownArea() const { return _shownArea; }
 
 protected:
     RenderStats _stats;
     RenderStats _lastStats;
+    Rect _shownArea{-1e30f, -1e30f, 2e30f, 2e30f};
 };
+
+// True when the quad's every corner is fully transparent: with pre-multiplied alpha blending it
+// leaves every pixel as it was.
+inline bool isInvisible(const Quad& quad) {
+    for (const Vertex& v : quad.v)
+        if (v.a || v.r || v.g || v.b) return false;
+    return true;
+}
 
 // Pre-multiplies a node colour and opacity into a vertex colour.
 inline void setVertexColor(Vertex& vx, Rgb c, uint8_t opacity) {

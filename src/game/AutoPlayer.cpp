@@ -38,6 +38,13 @@ eng::Point middleOnScreen(const eng::Node* node) {
     return parent ? parent->convertToWorldSpace(middle) : middle;
 }
 
+bool nearHomeButton(const SceneGame* game, eng::Point at) {
+    constexpr float kMargin = 10;
+    const eng::Rect box = game->_homeButton->getBoundingBox();
+    return at.x >= box.getMinX() - kMargin && at.x <= box.getMaxX() + kMargin && at.y >= box.getMinY() - kMargin &&
+           at.y <= box.getMaxY() + kMargin;
+}
+
 template <class T>
 T* runningLayer() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
@@ -189,6 +196,8 @@ void AutoPlayer::playMeal(SceneGame* game) {
             const eng::Point at = onScreen(insect);
             const eng::Size screen = game->_visibleSize;
             if (at.x < 10 || at.y < 10 || at.x > screen.width - 10 || at.y > screen.height - 10) continue;
+            // A tap there would also press the table's home button and leave the game unfinished.
+            if (nearHomeButton(game, at)) continue;
             auto [decision, first] = _chase.try_emplace(insect, false);
             if (first) decision->second = eng::random<int>(0, 1) == 0;
             if (decision->second) {

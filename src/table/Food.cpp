@@ -32,6 +32,9 @@ bool Food::initWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, fl
     if (!_clip || !_stencil) return false;
     _clip->setInverted(false);
     _clip->setAlphaThreshold(0);
+    // The six pieces together cover the whole picture: until a bite takes one, clipping
+    // changes no pixel.
+    _clip->setStencilCoversChildren(!(cutTag >= MASK_TAG && cutTag < MASK_TAG + 6));
     _clip->setPosition(0, 0);
 
     for (int k = 0; k < 6; ++k) {
@@ -104,5 +107,6 @@ Food* Food::bite() {
         taken = _masks[LAST_PIECE];
     }
     taken->setVisible(false);
+    _clip->setStencilCoversChildren(false);
     return Food::createWithType(_type, _variant, getRotation(), static_cast<float>(_maskRotation), taken->getTag());
 }

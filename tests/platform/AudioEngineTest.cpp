@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/AudioEngine.h"
@@ -123,6 +126,41 @@ TEST_F(AudioEngineTest, RecorderKeepsCallsInOrderWithTheVolumesOfTheirMoment) {
     EXPECT_FLOAT_EQ(calls[3].effectsVolume, 0.8f);
     EXPECT_FALSE(calls[4].loop);
     EXPECT_EQ(recorder->files(Op::PlayEffect), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+}
+
+// The window runtime opens the device after the first frame: what the game asked before
+// reaches the device engine then, but for effects that are long over.
+TEST(AudioEngineInstallLateTest, TheDeviceEngineTakesOverWhatTheSilentOneWasAsked) {
+    AudioEngine::setInstance(nullptr);
+    AudioEngine* silent = AudioEngine::getInstance();
+    silent->setBackgroundMusicVolume(0.5f);
+    silent->setEffectsVolume(0.25f);
+    silent->preloadEffect("click.mp3");
+    silent->preloadEffect("click.mp3");
+    silent->playEffect("click.mp3");
+    silent->playBackgroundMusic("theme.mp3", true);
+    silent->pauseAll();
+    auto engine = std::make_unique<RecordingAudioEngine>();
+    RecordingAudioEngine* device = engine.get();
+    AudioEngine::installLate(std::move(engine));
+    ASSERT_EQ(AudioEngine::getInstance(), device);
+    EXPECT_EQ(device->getBackgroundMusicVolume(), 0.5f);
+    EXPECT_EQ(device->getEffectsVolume(), 0.25f);
+    std::vector<Op> ops;
+    for (const auto& call : device->calls()) ops.push_back(call.op);
+    EXPECT_EQ(ops, (std::vector<Op>{Op::MusicVolume, Op::EffectsVolume, Op::PreloadEffect, Op::PlayMusic, Op::PauseAll}));
+    EXPECT_EQ(device->files(Op::PlayMusic), (std::vector<std::string>{"theme.mp3"}));
+    EXPECT_TRUE(device->calls()[3].loop);
+
+    // Music that was stopped again does not start.
+    AudioEngine::setInstance(nullptr);
+    AudioEngine::getInstance()->playBackgroundMusic("theme.mp3", true);
+    AudioEngine::getInstance()->stopBackgroundMusic();
+    engine = std::make_unique<RecordingAudioEngine>();
+    device = engine.get();
+    AudioEngine::installLate(std::move(engine));
+    EXPECT_TRUE(device->files(Op::PlayMusic).empty());
+    AudioEngine::setInstance(nullptr);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ public:
     }
     void beginClipContents() override { entries.push_back({"contents"}); }
     void endClip() override { entries.push_back({"end"}); }
+    void setShownArea(const eng::Rect& area) { _shownArea = area; }
 
     std::vector<eng::Quad> quads() const {
         std::vector<eng::Quad> out;

@@ -139,7 +139,6 @@ int runWindowed(Application& app, const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 1;
     }
-    if (auto audio = MixerAudioEngine::create()) AudioEngine::setInstance(std::move(audio));
     UrlOpener::setInstance(std::make_unique<SdlUrlOpener>());
     installStats(options.stats);
     surface.view->setSwapInterval(1);
@@ -176,6 +175,7 @@ int runWindowed(Application& app, const Options& options) {
             return keepRunning;
         };
         Clock::time_point last = Clock::now(), deadline = last;
+        bool audioOpened = false;
         for (bool running = true; running;) {
             SDL_Event event;
             // In the background nothing runs: wait for events instead of spinning.
@@ -193,6 +193,11 @@ int runWindowed(Application& app, const Options& options) {
             const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
             last = now;
             director->mainLoop(dt);
+            if (!audioOpened) {
+                // Opening the device takes a while: it waits until the first frame is up.
+                audioOpened = true;
+                if (auto audio = MixerAudioEngine::create()) AudioEngine::installLate(std::move(audio));
+            }
             const auto interval = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(std::max(director->getAnimationInterval(), 0.0)));
             deadline += interval;

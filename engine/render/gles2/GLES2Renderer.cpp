@@ -1,6 +1,7 @@
 #include "engine/render/gles2/GLES2Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/base/Log.h"
@@ -137,11 +138,10 @@ void GLES2Renderer::setViewport(int pixelsWide, int pixelsHigh, Size visibleSize
 
 void GLES2Renderer::beginFrame() {
     _stats = {};
-    _quads.clear();
-    _commands.clear();
+    _frame.reset();
     _clips.reset();
-    _lastDrawnTexture = 0;
     if (_view) followViewNow();
+    _shownArea = Rect{0, 0, _visible.width, _visible.height};
 
     glViewport(_viewportX, _viewportY, _viewportW, _viewportH);
     glDisable(GL_DEPTH_TEST);
@@ -181,45 +181,33 @@ void GLES2Renderer::followViewNow() {
 void GLES2Renderer::drawQuad(const Texture2D* texture, const Quad& quad) {
     const StencilState& stencil = _clips.state();
     if (stencil.mode == StencilState::Mode::Skip) return;
+    // Unseen, unless it is a stencil picture whose whole quad counts.
+    const bool wholeQuadCounts = stencil.mode == StencilState::Mode::Write && stencil.alphaThreshold >= 1.0f;
+    if (!wholeQuadCounts && isInvisible(quad)) return;
     const GLuint name = texture ? textureFor(texture) : _white;
     if (!name) return;
-
     ++_stats.quads;
-    Command* last = _commands.empty() ? nullptr : &_commands.back();
-    if (last && last->kind == Command::Kind::Draw && last->texture == name && last->stencil == stencil &&
-        last->quadCount < kMaxBatchQuads) {
-        ++last->quadCount;
-    } else {
-        Command c;
-        c.texture = name;
-        c.stencil = stencil;
-        c.firstQuad = static_cast<uint32_t>(_quads.size());
-        c.quadCount = 1;
-        _commands.push_back(c);
-        ++_stats.drawCalls;
-        if (_lastDrawnTexture && _lastDrawnTexture != name) ++_stats.textureSwitches;
-        _lastDrawnTexture = name;
-    }
-    _quads.push_back(quad);
+    _frame.add(name, stencil, quad);
 }
 
 void GLES2Renderer::beginClip(float alphaThreshold, bool inverted) {
     const uint8_t bit = _clips.push(alphaThreshold, inverted);
-    if (bit) {
-        Command c;
-        c.kind = Command::Kind::ClearStencilBit;
-        c.clearBit = bit;
-        _commands.push_back(c);
-        ++_stats.stencilClears;
-    } else if (!_warnedDepth) {
+    _frame.beginClip(_clips.depth(), bit, alphaThreshold, inverted);
+    if (!bit && !_warnedDepth) {
         _warnedDepth = true;
         warn("GLES2Renderer: clipping nested deeper than %d levels is not clipped further", ClipStack::kMaxLevels);
     }
 }
 
-void GLES2Renderer::beginClipContents() { _clips.beginContents(); }
+void GLES2Renderer::beginClipContents() {
+    _clips.beginContents();
+    _frame.beginContents(_clips.depth());
+}
 
-void GLES2Renderer::endClip() { _clips.pop(); }
+void GLES2Renderer::endClip() {
+    _clips.pop();
+    _frame.endClip(_clips.depth());
+}
 
 void GLES2Renderer::endFrame() {
     execute();
@@ -314,14 +302,34 @@ void GLES2Renderer::applyStencil(const StencilState& state) {
     }
 }
 
+void GLES2Renderer::clearStencil(const Batch& clear) {
+    // The bit's area in pixels, a pixel wider all round against rounding.
+    const float sx = static_cast<float>(_viewportW) / _visible.width;
+    const float sy = static_cast<float>(_viewportH) / _visible.height;
+    const int x0 = std::max(0, static_cast<int>(std::floor(clear.clearArea.x0 * sx)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(clear.clearArea.y0 * sy)) - 1);
+    const int x1 = std::min(_viewportW, static_cast<int>(std::ceil(clear.clearArea.x1 * sx)) + 1);
+    const int y1 = std::min(_viewportH, static_cast<int>(std::ceil(clear.clearArea.y1 * sy)) + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(_viewportX + x0, _viewportY + y0, x1 - x0, y1 - y0);
+    glStencilMask(clear.clearBit);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ++_stats.stencilClears;
+}
+
 void GLES2Renderer::execute() {
+    // Two pixels apart at least, so that clips sharing a stencil pass never share a pixel.
+    const float margin = 2.0f * _visible.width / static_cast<float>(_viewportW);
+    const std::vector<Batch> batches = _frame.plan(margin, _planned);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     // A fresh store every frame, so the driver need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(Quad)), _quads.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_planned.size() * sizeof(Quad)), _planned.data(),
                  GL_STREAM_DRAW);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
@@ -340,13 +348,16 @@ void GLES2Renderer::execute() {
     StencilState current;
     glDisable(GL_STENCIL_TEST);
 
-    for (const Command& c : _commands) {
-        if (c.kind == Command::Kind::ClearStencilBit) {
-            glStencilMask(c.clearBit);
-            glClear(GL_STENCIL_BUFFER_BIT);
+    GLuint lastTexture = 0;
+    for (const Batch& c : batches) {
+        if (c.kind == Batch::Kind::ClearStencilBit) {
+            clearStencil(c);
             haveStencil = false; // the mask changed behind the cached state
             continue;
         }
+        ++_stats.drawCalls;
+        if (lastTexture && lastTexture != c.texture) ++_stats.textureSwitches;
+        lastTexture = c.texture;
         if (!haveStencil || !(c.stencil == current)) {
             applyStencil(c.stencil);
             current = c.stencil;

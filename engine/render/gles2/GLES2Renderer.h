@@ -2,7 +2,8 @@
 // quads that share texture and stencil state with one call each, in order, with
 // pre-multiplied alpha. Textures are uploaded (pre-multiplied) the first time they are drawn
 // and keep their GL name in Texture2D::gpuHandle; solid quads use a 1x1 white texture.
-// Clipping nodes go through the stencil buffer (see ClipStack). Needs a current GL ES 2
+// Clipping nodes go through the stencil buffer (see ClipStack); FrameBatcher decides the draws.
+// Fully transparent quads are left out, as they change no pixel. Needs a current GL ES 2
 // context for its whole life; does not create one, and does not present frames.
 #pragma once
 #include <GLES2/gl2.h>
@@ -15,6 +16,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/gles2/ClipStack.h"
+#include "engine/render/gles2/FrameBatcher.h"
 #include "engine/render/gles2/ShaderProgram.h"
 
 namespace eng {
@@ -52,7 +54,7 @@ public:
     size_t uploadedTextureCount() const { return _uploaded.size(); }
 
     // Quads per draw call at most (16-bit indices).
-    static constexpr uint32_t kMaxBatchQuads = 16384;
+    static constexpr uint32_t kMaxBatchQuads = FrameBatcher::kMaxBatchQuads;
 
 private:
     struct GpuTexture {
@@ -61,14 +63,6 @@ private:
         const Texture2D* owner = nullptr;
         const GLES2Renderer* renderer = nullptr;
     };
-    struct Command {
-        enum class Kind : uint8_t { Draw, ClearStencilBit } kind = Kind::Draw;
-        GLuint texture = 0;
-        StencilState stencil;
-        uint32_t firstQuad = 0, quadCount = 0;
-        uint8_t clearBit = 0;
-    };
-
     GLES2Renderer() = default;
     bool init(std::string& error);
     void followViewNow();
@@ -77,6 +71,7 @@ private:
     void applyParams(const Texture2D& texture);
     void forget(uintptr_t handle);
     void applyStencil(const StencilState& state);
+    void clearStencil(const Batch& clear);
     void execute();
 
     ShaderProgram _plain, _alphaTest;
@@ -89,10 +84,9 @@ private:
     const View* _view = nullptr;
     Rgba _clearColor{0, 0, 0, 255};
 
-    std::vector<Quad> _quads;
-    std::vector<Command> _commands;
+    FrameBatcher _frame;
+    std::vector<Quad> _planned; // the frame's quads in drawing order
     ClipStack _clips;
-    GLuint _lastDrawnTexture = 0;
     std::unordered_map<uintptr_t, std::unique_ptr<GpuTexture>> _uploaded;
     bool _warnedDepth = false, _warnedRepeat = false;
 };

@@ -1,9 +1,13 @@
 #include "engine/render/null/NullRenderer.h"
 
+#include "engine/core/Director.h"
+
 namespace eng {
 
 void NullRenderer::beginFrame() {
     _stats = {};
+    const Size visible = Director::getInstance()->getVisibleSize();
+    _shownArea = Rect{0, 0, visible.width, visible.height};
     _haveLast = false;
 }
 

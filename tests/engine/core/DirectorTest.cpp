@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/View.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineReset.h"
 #include "support/RecordingRenderer.h"
@@ -129,6 +130,17 @@ TEST_F(DirectorTest, TheSceneChangeCancelsFingersStillDownAndIsTraced) {
     EXPECT_EQ(events, (std::vector<std::string>{"cancelled", "second enter"}));
     EXPECT_EQ(EventDispatcher::getInstance()->listenerCount(), 0u); // went with the old scene
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{"trace: scene JournalScene"}));
+
+    // A plain scene is named by what it shows, its first child; an empty one by itself.
+    capture.clear();
+    Scene* wrapper = Scene::create();
+    wrapper->addChild(LayerColor::create({1, 2, 3, 255}));
+    wrapper->addChild(Node::create());
+    director->replaceScene(wrapper);
+    director->mainLoop(1 / 60.0f);
+    director->replaceScene(Scene::create());
+    director->mainLoop(1 / 60.0f);
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"trace: scene LayerColor", "trace: scene Scene"}));
 }
 
 TEST_F(DirectorTest, AStoppedLoopRunsNothingAndCountsNoTime) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,6 +131,75 @@ TEST_F(RuntimeTest, HeadlessRunsUseTheOffscreenHooksWhenThePlatformHasThem) {
     LaunchProbe app;
     EXPECT_EQ(runApplication(app, headless()), 0);
     EXPECT_EQ(shots, (std::vector<std::string>{"a.png"}));
+}
+
+// Sends `signal` to the process in the update of its `at`-th frame, counting the frames.
+class SignalInFrame : public Node {
+public:
+    static SignalInFrame* create(int signal, int at) {
+        auto* node = new SignalInFrame();
+        node->_signal = signal;
+        node->_at = at;
+        node->autorelease();
+        return node;
+    }
+    void update(float) override {
+        if (++frames == _at) std::raise(_signal);
+    }
+    static inline int frames = 0;
+
+private:
+    int _signal = 0;
+    int _at = 0;
+};
+
+class SignalProbe : public Application {
+public:
+    explicit SignalProbe(int signal) : _signal(signal) {}
+    bool applicationDidFinishLaunching() override {
+        if (!Director::getInstance()->getOpenGLView()) Director::getInstance()->setOpenGLView(View::create("Probe"));
+        Scene* scene = Scene::create();
+        SignalInFrame* node = SignalInFrame::create(_signal, 3);
+        scene->addChild(node);
+        node->scheduleUpdate();
+        Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    int _signal;
+};
+
+TEST_F(RuntimeTest, SigintAndSigtermEndTheRunAtTheNextFrameWith128PlusTheSignal) {
+    struct Case {
+        int signal;
+        bool script; // a script of many frames, else the endless headless loop
+        int status;
+    };
+    const Case cases[] = {{SIGINT, true, 130}, {SIGTERM, true, 143}, {SIGINT, false, 130}, {SIGTERM, false, 143}};
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGINT, nullptr, &before), 0);
+    std::ofstream(script) << "frames 100000000\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.script ? " in a script" : " in the endless loop"));
+        testsupport::resetEngine();
+        SignalInFrame::frames = 0;
+        Options o = headless();
+        if (!c.script) o.script.clear();
+        SignalProbe app(c.signal);
+        LogCapture capture;
+        EXPECT_EQ(runApplication(app, o), c.status);
+        EXPECT_EQ(SignalInFrame::frames, 3);
+        EXPECT_TRUE(capture.contains("Ended by signal " + std::to_string(c.signal)));
+        EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+    }
+    // Outside a run the signals are what they were before.
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(SIGINT, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    EXPECT_FALSE(isQuitRequested());
 }
 
 TEST_F(RuntimeTest, ResourcesAreFoundBesideTheExecutableThenInTheInstallsShareFolder) {

@@ -249,7 +249,8 @@ TEST(PicnicExecutableTest, AHeadlessScriptRunEndsInADump) {
     EXPECT_EQ(scene["children"][0]["type"], "SceneIntro");
     std::ifstream log(dir / "log.txt");
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("trace: scene Scene"), std::string::npos) << text;
+    EXPECT_NE(text.find("trace: scene SceneIntro\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("trace: scene Scene\n"), std::string::npos) << "the wrapper is not named" << text;
 
     std::ofstream(script) << "frames 1\n\nframes one\n";
     const int status = std::system((std::string(PICNIC_BUILD_DIR "/picnic --headless --script ") + script.string() +

@@ -137,6 +137,35 @@ TEST_F(DrawablesTest, ClippingNodeDrawsStencilThenContents) {
     EXPECT_EQ(r.entries[3].texture, nullptr); // the colour layer
 }
 
+TEST_F(DrawablesTest, ClippingNodeOutOfSightOrCoveringItsChildrenSkipsTheStencil) {
+    struct Case {
+        Point at;
+        bool inverted, covers;
+        std::vector<std::string> calls;
+    };
+    const std::vector<std::string> clipped{"clip", "quad", "contents", "quad", "end"};
+    const Case cases[] = {
+        {{100, 100}, false, false, clipped},
+        {{100, 700}, false, false, {}},         // above the screen: nothing shows through
+        {{-300, 100}, false, false, {}},        // left of it
+        {{100, 700}, true, false, clipped},     // inverted: everything outside shows
+        {{100, 100}, false, true, {"quad"}},    // the stencil covers the picture: no clip
+        {{100, 100}, true, true, clipped},      // inverted clips stay clips
+    };
+    for (const Case& c : cases) {
+        ClippingNode* clip = ClippingNode::create(Sprite::createWithTexture(texture));
+        clip->setInverted(c.inverted);
+        clip->setStencilCoversChildren(c.covers);
+        clip->setPosition(c.at);
+        clip->addChild(Sprite::createWithTexture(texture));
+        RecordingRenderer r;
+        r.setShownArea({0, 0, 320, 480});
+        clip->visit(r, AffineTransform::identity());
+        EXPECT_EQ(r.calls(), c.calls) << c.at.x << ", " << c.at.y << (c.inverted ? " inverted" : "")
+                                      << (c.covers ? " covering" : "");
+    }
+}
+
 TEST_F(DrawablesTest, FactoriesReturnNullForMissingPictures) {
     EXPECT_EQ(Sprite::createWithSpriteFrameName("no_such_frame.png"), nullptr);
     EXPECT_EQ(Sprite::create("no_such_file.png"), nullptr);

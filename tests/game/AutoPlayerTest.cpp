@@ -1,0 +1,66 @@
+// The built-in player in a running game: it chases insects on their way in, but never one that
+// stands at the table's home button, since that tap would leave the game unfinished.
+#include <gtest/gtest.h>
+
+#include "bugs/Ant.h"
+#include "bugs/Ladybug.h"
+#include "bugs/TowerDefenseManager.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/AutoPlayer.h"
+#include "game/GameFixture.h"
+
+namespace {
+
+using gametest::GameTest;
+
+class AutoPlayerTest : public GameTest {
+protected:
+    void TearDown() override {
+        if (_player) {
+            _player->onExit();
+            _player->release();
+        }
+        GameTest::TearDown();
+    }
+    // Every insect stands still at `at`, on its way in.
+    void insectsAt(eng::Point at) {
+        for (size_t z = 0; z < 3; ++z) {
+            for (TowerDefenseAttacker* insect : {static_cast<TowerDefenseAttacker*>(game->_ants[z]),
+                                                 static_cast<TowerDefenseAttacker*>(game->_ladybugs[z])}) {
+                insect->stopAllActions();
+                insect->setPosition(at);
+                insect->setTDAStatus(TDA_ATTACKING);
+            }
+        }
+    }
+    bool gameRuns() const {
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        return scene && !scene->getChildren().empty() && scene->getChildren()[0] == game;
+    }
+    // Insects sent away by a tap.
+    int chased() const { return played("friendTapped.mp3"); }
+    AutoPlayer* _player = nullptr;
+};
+
+TEST_F(AutoPlayerTest, ChasesInsectsButNeverOneAtTheHomeButton) {
+    playUntil(GAME_STAGE_PLAY);
+    game->_towerDefenseManager->unscheduleUpdate(); // the insects stay where they are put
+    insectsAt(middle(game->_homeButton));
+    _player = AutoPlayer::create(1);
+    ASSERT_NE(_player, nullptr);
+    _player->retain();
+    runFrames(400);
+    ASSERT_TRUE(gameRuns()) << "the player left the game";
+    EXPECT_FALSE(game->isLeaving());
+    EXPECT_EQ(chased(), 0);
+
+    // The same insects in the middle of the table are chased (about one in two).
+    insectsAt({game->_visibleSize.width * 0.5f, game->_visibleSize.height * 0.5f});
+    runFrames(400);
+    EXPECT_GT(chased(), 0);
+    ASSERT_TRUE(gameRuns());
+    EXPECT_FALSE(game->isLeaving());
+}
+
+} // namespace
