@@ -30,8 +30,4 @@ private:
     std::array<float, LEGS> _legSpeeds{2, 2, 2, 2, 2, 2};
     float _legMaxAngle = 10.0f;
     eng::Sprite* _body = nullptr;
-
-public:
-    // Open to the game scene: the tap area, in the ant's own coordinates.
-    eng::Sprite* _shadow = nullptr;
 };

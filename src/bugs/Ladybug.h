@@ -24,8 +24,4 @@ private:
     eng::Sprite* _wingRight = nullptr;
     DrinkDrop* _lootedDrinkDrop = nullptr;
     eng::Sprite* _body = nullptr;
-
-public:
-    // Open to the game scene: the tap area, in the ladybug's own coordinates.
-    eng::Sprite* _shadow = nullptr;
 };

@@ -2,7 +2,13 @@
 
 #include <cmath>
 
+#include "ui/HitTest.h"
+
 bool TowerDefenseAttacker::init() { return Layer::init(); }
+
+bool TowerDefenseAttacker::canBeChasedAt(eng::Point scenePoint) const {
+    return hitTest(this, _shadow, scenePoint) && !_carringLoot && _tdaStatus == TDA_ATTACKING;
+}
 
 void TowerDefenseAttacker::stearOn(eng::Point from, eng::Point to) {
     const float dx = to.x - from.x;

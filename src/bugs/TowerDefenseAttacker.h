@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 enum TDA_STATUS : int32_t {
     TDA_IDLE = 0,
@@ -24,6 +25,9 @@ public:
     TDA_STATUS getTDAStatus() const { return _tdaStatus; }
     void setTDAStatus(TDA_STATUS status) { _tdaStatus = status; }
     bool isCarringLoot() const { return _carringLoot; }
+    // A tap at this scene point sends the insect away: it is on its way to the table, carries
+    // nothing, and the point falls on its tap area.
+    bool canBeChasedAt(eng::Point scenePoint) const;
 
     void pauseUpdate() { unscheduleUpdate(); }
     void runUpdate() { scheduleUpdate(); }
@@ -33,4 +37,8 @@ protected:
 
     TDA_STATUS _tdaStatus = TDA_IDLE;
     bool _carringLoot = false;
+
+public:
+    // The tap area, in the insect's own coordinates (built by Ant and Ladybug); read by tests.
+    eng::Sprite* _shadow = nullptr;
 };

@@ -29,6 +29,7 @@ class GameOverBox;
 class Ant;
 class Ladybug;
 class TowerDefenseManager;
+enum BASKET_PLACES : int32_t;
 
 enum GAME_STAGES : int32_t {
     GAME_STAGE_TABLECLOTH = 0,
@@ -108,6 +109,40 @@ private:
     void scheduleNextStage();
     bool noSlotHoldsPlace(int place) const;
     bool allPlacesReleased() const;
+
+    // Fingers going down (SceneGameTouches.cpp), one step each. A true answer ends the list.
+    void touchTableExtras(eng::Point P);
+    bool beginTouchInStage(int id, eng::Point P);
+    template <class Take>
+    void offerBasketPlaces(eng::Point P, Take take);
+    // Puts the item under the finger at z-order 500, following it.
+    void carry(int id, eng::Node* item, eng::Point P);
+    void grabClothFromBasket(int id, eng::Point P);
+    void grabPlateFromBasket(int id, eng::Point P);
+    void grabCupFromBasket(int id, eng::Point P);
+    void grabFoodPlateFromBasket(int id, eng::Point P);
+    void grabThermosFromBasket(int id, eng::Point P);
+    bool tapInPlay(int id, eng::Point P);
+    bool chaseInsect(eng::Point P);
+    void grabThermosToPour(int id, eng::Point P);
+    void drinkFromCups(eng::Point P);
+    void grabFoodFromServingPlate(int id, eng::Point P);
+    void liftOrCloseLid(eng::Point P);
+    void biteFromPlates(eng::Point P);
+    bool pressResultButton(eng::Point P);
+    // Fingers moving.
+    void turnCarriedItem(int id);
+    void pourFromThermos(int id, eng::Point P);
+    // Fingers lifting (SceneGameDrops.cpp).
+    void dropInStage(int id, eng::Point P);
+    void dropClothOnTable(int id, BASKET_PLACES place, eng::Point P);
+    void dropPlateOnSeat(int id, BASKET_PLACES place, eng::Point P);
+    void dropCupOnSeat(int id, BASKET_PLACES place, eng::Point P);
+    void dropFoodPlateOnTable(int id, BASKET_PLACES place, eng::Point P);
+    void dropThermosOnTable(int id, BASKET_PLACES place, eng::Point P);
+    void discardCarriedFromBasket(int id);
+    void putThermosBack(int id);
+    void dropFoodOnPlate(int id, eng::Point P);
 
     bool _leaving = false;
 };

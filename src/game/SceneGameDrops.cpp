@@ -12,11 +12,18 @@
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
 #include "table/ThermosIcon.h"
-#include "ui/HitTest.h"
 
 namespace {
 
 void playSound(VQSOUNDFX fx) { VQSoundManager::getInstance()->playSoundFX(fx); }
+
+// The first of the seats that `fits`, or nullptr.
+template <class Seat, class Fits>
+Seat* firstOf(const std::array<Seat*, 3>& seats, Fits fits) {
+    for (Seat* seat : seats)
+        if (fits(seat)) return seat;
+    return nullptr;
+}
 
 template <class T>
 void discard(T*& carried) {
@@ -38,142 +45,146 @@ void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Eve
         const int id = touch->getId();
         if (id < 0 || id >= kTouchSlots) continue;
         const eng::Point P = touch->getLocation();
-        const int p = _grabbedPlace[id];
-        const BASKET_PLACES place = BASKET_PLACES(p);
-
-        switch (_gameStage) {
-            case GAME_STAGE_TABLECLOTH:
-                if (_draggedCloth[id] && p != -1) {
-                    if (_tableCloth->_clothPlace->getBoundingBox().containsPoint(P)) {
-                        if (!_tableCloth->isClothOn()) {
-                            _tableCloth->addCloth(_basket->getTableClothTypeForPlace(place));
-                            playSound(SFX_BLANKET);
-                            _tableCloth->hideClothPlace();
-                            scheduleNextStage();
-                        }
-                    } else if (!_tableCloth->isClothOn()) {
-                        _basket->putbackTableClothForPlace(place);
-                    }
-                    _grabbedPlace[id] = -1;
-                    if (allPlacesReleased()) _tableCloth->hideClothPlace();
-                }
-                break;
-            case GAME_STAGE_PLATES: {
-                if (_draggedPlate[id] && p != -1) {
-                    Plate* seat = nullptr;
-                    for (Plate* plate : _plates) {
-                        if (plate->placeContains(P) && !plate->isPlateOn()) {
-                            seat = plate;
-                            break;
-                        }
-                    }
-                    if (seat) {
-                        seat->putPlateOn(_basket->getPlateTypeForPlace(place), _draggedPlate[id]->getPlateRotation());
-                        playSound(SFX_PUT_PLATE);
-                    } else {
-                        _basket->putbackPlateForPlace(place);
-                    }
-                }
-                if (_plates[0]->isPlateOn() && _plates[1]->isPlateOn() && _plates[2]->isPlateOn()) scheduleNextStage();
-                _grabbedPlace[id] = -1;
-                if (allPlacesReleased()) hidePlatePlaces();
-                break;
-            }
-            case GAME_STAGE_CUPS: {
-                if (_draggedCup[id] && p != -1) {
-                    Cup* seat = nullptr;
-                    for (Cup* cup : _cups) {
-                        if (cup->placeContains(P) && !cup->isCupOn()) {
-                            seat = cup;
-                            break;
-                        }
-                    }
-                    if (seat) {
-                        seat->putCupOn(_basket->getCupTypeForPlace(place), _draggedCup[id]->getCupRotation());
-                        playSound(SFX_PUT_CUP);
-                    } else {
-                        _basket->putbackCupForPlace(place);
-                    }
-                }
-                if (_cups[0]->isCupOn() && _cups[1]->isCupOn() && _cups[2]->isCupOn()) scheduleNextStage();
-                _grabbedPlace[id] = -1;
-                if (allPlacesReleased()) hideCupPlaces();
-                break;
-            }
-            case GAME_STAGE_FOOD_PLATE:
-                if (_draggedFoodPlate[id] && p != -1) {
-                    if (hitTest(_foodPlate, _foodPlate->_place, P)) {
-                        if (!_foodPlate->isFoodPlateOn()) {
-                            _foodPlate->putFoodPlateLid(_basket->getFoodPlateTypeForPlace(place),
-                                                        _basket->getFoodPlateVariantForPlace(place));
-                            playSound(SFX_PUT_FOOD_PLATE);
-                            _foodPlate->hideFoodPlatePlace();
-                            scheduleNextStage();
-                        }
-                    } else if (!_foodPlate->isFoodPlateOn()) {
-                        _basket->putbackFoodPlateForPlace(place);
-                    }
-                    _grabbedPlace[id] = -1;
-                    if (allPlacesReleased()) _foodPlate->hideFoodPlatePlace();
-                }
-                break;
-            case GAME_STAGE_THERMOS:
-                if (_draggedThermos[id] && p != -1) {
-                    const eng::Point local = _thermos->convertToNodeSpace(P);
-                    const eng::Size icon = _draggedThermos[id]->getContentSize();
-                    const eng::Rect carried{local.x - icon.width * 0.5f, local.y - icon.height * 0.8f, icon.width,
-                                            icon.height};
-                    if (carried.intersectsRect(_thermos->_place->getBoundingBox())) {
-                        if (!_thermos->isThermosOnPlace()) {
-                            _thermos->putOnPlaceWithDringType(_basket->getThermosTypeForPlace(place));
-                            playSound(SFX_THERMOS_PUT);
-                            _thermos->hideThermosPlace();
-                            scheduleNextStage();
-                        }
-                    } else if (!_thermos->isThermosOnPlace()) {
-                        _basket->putbackThermosForPlace(place);
-                    }
-                    _grabbedPlace[id] = -1;
-                    if (allPlacesReleased()) _thermos->hideThermosPlace();
-                }
-                break;
-            default:
-                break;
-        }
+        dropInStage(id, P);
         // An item carried on after its stage has gone (a late second serving plate, a fourth
         // cup) is not handled above, and its basket place must not stay taken for good.
         _grabbedPlace[id] = -1;
-
-        discard(_draggedCloth[id]);
-        discard(_draggedPlate[id]);
-        discard(_draggedCup[id]);
-        discard(_draggedFoodPlate[id]);
-        discard(_draggedThermos[id]);
-
+        discardCarriedFromBasket(id);
         if (_gameStage == GAME_STAGE_PLAY) {
-            if (_thermos->isMoving() && _thermosTouchId == id) {
-                _thermos->stopMoving();
-                playSound(SFX_THERMOS_PUT);
-                _thermos->setPosition(_thermosHome);
-                _thermosTouchId = -1;
-            }
-            if (Food* piece = _draggedFood[id]) {
-                Plate* free = nullptr;
-                for (Plate* plate : _plates) {
-                    if (plate->pictureContains(P) && plate->isEmpty()) {
-                        free = plate;
-                        break;
-                    }
-                }
-                if (free) {
-                    free->placeFood(piece->getFoodType(), piece->getFoodVariant(), piece->getRotation());
-                    playSound(SFX_FOOD_PUT);
-                } else {
-                    _foodPlate->giveFoodBack();
-                }
-            }
+            putThermosBack(id);
+            dropFoodOnPlate(id, P);
         }
         discard(_draggedFood[id]);
         endTouch(id);
+    }
+}
+
+void SceneGame::dropInStage(int id, eng::Point P) {
+    const BASKET_PLACES place = BASKET_PLACES(_grabbedPlace[id]);
+    const bool fromBasket = place != BASKET_PLACE_NONE;
+    switch (_gameStage) {
+        case GAME_STAGE_TABLECLOTH:
+            if (_draggedCloth[id] && fromBasket) dropClothOnTable(id, place, P);
+            break;
+        case GAME_STAGE_PLATES: dropPlateOnSeat(id, place, P); break;
+        case GAME_STAGE_CUPS: dropCupOnSeat(id, place, P); break;
+        case GAME_STAGE_FOOD_PLATE:
+            if (_draggedFoodPlate[id] && fromBasket) dropFoodPlateOnTable(id, place, P);
+            break;
+        case GAME_STAGE_THERMOS:
+            if (_draggedThermos[id] && fromBasket) dropThermosOnTable(id, place, P);
+            break;
+        default: break;
+    }
+}
+
+// The cloth, the serving plate and the thermos each have one place: a late second one of the
+// same kind is simply dropped, the basket being on its way out already.
+void SceneGame::dropClothOnTable(int id, BASKET_PLACES place, eng::Point P) {
+    if (_tableCloth->clothPlaceContains(P)) {
+        if (!_tableCloth->isClothOn()) {
+            _tableCloth->addCloth(_basket->getTableClothTypeForPlace(place));
+            playSound(SFX_BLANKET);
+            _tableCloth->hideClothPlace();
+            scheduleNextStage();
+        }
+    } else if (!_tableCloth->isClothOn()) {
+        _basket->putbackTableClothForPlace(place);
+    }
+    _grabbedPlace[id] = -1;
+    if (allPlacesReleased()) _tableCloth->hideClothPlace();
+}
+
+void SceneGame::dropFoodPlateOnTable(int id, BASKET_PLACES place, eng::Point P) {
+    if (_foodPlate->placeContains(P)) {
+        if (!_foodPlate->isFoodPlateOn()) {
+            _foodPlate->putFoodPlateLid(_basket->getFoodPlateTypeForPlace(place),
+                                        _basket->getFoodPlateVariantForPlace(place));
+            playSound(SFX_PUT_FOOD_PLATE);
+            _foodPlate->hideFoodPlatePlace();
+            scheduleNextStage();
+        }
+    } else if (!_foodPlate->isFoodPlateOn()) {
+        _basket->putbackFoodPlateForPlace(place);
+    }
+    _grabbedPlace[id] = -1;
+    if (allPlacesReleased()) _foodPlate->hideFoodPlatePlace();
+}
+
+// The thermos is laid by overlap: the carried icon, not the finger's point, has to meet its place.
+void SceneGame::dropThermosOnTable(int id, BASKET_PLACES place, eng::Point P) {
+    if (_thermos->placeOverlapsIconAt(P, _draggedThermos[id]->getContentSize())) {
+        if (!_thermos->isThermosOnPlace()) {
+            _thermos->putOnPlaceWithDringType(_basket->getThermosTypeForPlace(place));
+            playSound(SFX_THERMOS_PUT);
+            _thermos->hideThermosPlace();
+            scheduleNextStage();
+        }
+    } else if (!_thermos->isThermosOnPlace()) {
+        _basket->putbackThermosForPlace(place);
+    }
+    _grabbedPlace[id] = -1;
+    if (allPlacesReleased()) _thermos->hideThermosPlace();
+}
+
+// Plates and cups: the first free seat under the finger takes the piece, else the basket does.
+// Every lift looks whether the three seats are laid, whatever the finger carried.
+void SceneGame::dropPlateOnSeat(int id, BASKET_PLACES place, eng::Point P) {
+    if (_draggedPlate[id] && place != BASKET_PLACE_NONE) {
+        Plate* seat = firstOf(_plates, [&](Plate* plate) { return plate->placeContains(P) && !plate->isPlateOn(); });
+        if (seat) {
+            seat->putPlateOn(_basket->getPlateTypeForPlace(place), _draggedPlate[id]->getPlateRotation());
+            playSound(SFX_PUT_PLATE);
+        } else {
+            _basket->putbackPlateForPlace(place);
+        }
+    }
+    if (_plates[0]->isPlateOn() && _plates[1]->isPlateOn() && _plates[2]->isPlateOn()) scheduleNextStage();
+    _grabbedPlace[id] = -1;
+    if (allPlacesReleased()) hidePlatePlaces();
+}
+
+void SceneGame::dropCupOnSeat(int id, BASKET_PLACES place, eng::Point P) {
+    if (_draggedCup[id] && place != BASKET_PLACE_NONE) {
+        Cup* seat = firstOf(_cups, [&](Cup* cup) { return cup->placeContains(P) && !cup->isCupOn(); });
+        if (seat) {
+            seat->putCupOn(_basket->getCupTypeForPlace(place), _draggedCup[id]->getCupRotation());
+            playSound(SFX_PUT_CUP);
+        } else {
+            _basket->putbackCupForPlace(place);
+        }
+    }
+    if (_cups[0]->isCupOn() && _cups[1]->isCupOn() && _cups[2]->isCupOn()) scheduleNextStage();
+    _grabbedPlace[id] = -1;
+    if (allPlacesReleased()) hideCupPlaces();
+}
+
+void SceneGame::discardCarriedFromBasket(int id) {
+    discard(_draggedCloth[id]);
+    discard(_draggedPlate[id]);
+    discard(_draggedCup[id]);
+    discard(_draggedFoodPlate[id]);
+    discard(_draggedThermos[id]);
+}
+
+void SceneGame::putThermosBack(int id) {
+    if (!_thermos->isMoving() || _thermosTouchId != id) return;
+    _thermos->stopMoving();
+    playSound(SFX_THERMOS_PUT);
+    _thermos->setPosition(_thermosHome);
+    _thermosTouchId = -1;
+}
+
+// A carried piece of food goes on the first empty plate under the finger, else back to the
+// serving plate.
+void SceneGame::dropFoodOnPlate(int id, eng::Point P) {
+    Food* piece = _draggedFood[id];
+    if (!piece) return;
+    Plate* free = firstOf(_plates, [&](Plate* plate) { return plate->pictureContains(P) && plate->isEmpty(); });
+    if (free) {
+        free->placeFood(piece->getFoodType(), piece->getFoodVariant(), piece->getRotation());
+        playSound(SFX_FOOD_PUT);
+    } else {
+        _foodPlate->giveFoodBack();
     }
 }

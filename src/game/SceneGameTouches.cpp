@@ -11,16 +11,13 @@
 #include "sound/VQSoundManager.h"
 #include "table/Basket.h"
 #include "table/Cup.h"
-#include "table/Drink.h"
 #include "table/Food.h"
 #include "table/FoodPlate.h"
 #include "table/Plate.h"
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
 #include "table/ThermosIcon.h"
-#include "ui/ButtonBase.h"
 #include "ui/ButtonRound.h"
-#include "ui/HitTest.h"
 
 namespace {
 
@@ -63,177 +60,211 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
         const int id = touches[i]->getId();
         if (i >= kTouchSlots || id < 0 || id >= kTouchSlots || _touchedNodes[id]) continue;
         const eng::Point P = touches[i]->getLocation();
-
-        if (_gameStage != GAME_STAGE_GAME_OVER) {
-            for (eng::Sprite* addon : _background->_addons)
-                if (hitTest(_background, addon, P)) _background->randomAnimation(addon);
-            if (_homeButton->getBoundingBox().containsPoint(P) && beginToLeave()) {
-                playSound(SFX_BUTTON_CLICK);
-                _homeButton->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f),
-                                                             eng::ScaleTo::create(0.1f, 1.0f),
-                                                             eng::CallFunc::create([this] { goHome(); })));
-            }
-        }
-
-        const auto basketHit = [&](int p) { return hitTest(_basket->_container, _basket->_placeAreas[p], P); };
-        switch (_gameStage) {
-            case GAME_STAGE_TABLECLOTH:
-                for (int p = 0; p < 3; ++p) {
-                    if (!basketHit(p) || _draggedCloth[id] || !noSlotHoldsPlace(p)) continue;
-                    const auto type = _basket->getTableClothTypeForPlace(BASKET_PLACES(p));
-                    eng::Sprite* cloth = eng::Sprite::create("skat_" + std::to_string(type) + ".png");
-                    if (!cloth) continue;
-                    _draggedCloth[id] = cloth;
-                    cloth->setPosition(P);
-                    addChild(cloth, 500);
-                    _basket->grabTableClothForPlace(BASKET_PLACES(p));
-                    _grabbedPlace[id] = p;
-                    beginToTouch(id, cloth, true);
-                    _tableCloth->showClothPlace();
-                }
-                break;
-            case GAME_STAGE_PLATES:
-                for (int p = 0; p < 3; ++p) {
-                    if (!basketHit(p) || _draggedPlate[id] || !_basket->canGrabPlateForPlace(BASKET_PLACES(p))) continue;
-                    Plate* plate = Plate::createWithType(_basket->getPlateTypeForPlace(BASKET_PLACES(p)), 0);
-                    if (!plate) continue;
-                    _draggedPlate[id] = plate;
-                    plate->setPosition(P);
-                    addChild(plate, 500);
-                    _basket->grabPlateForPlace(BASKET_PLACES(p));
-                    _grabbedPlace[id] = p;
-                    beginToTouch(id, plate, true);
-                    showPlatePlaces();
-                    playSound(SFX_GRAB_PLATE);
-                }
-                break;
-            case GAME_STAGE_CUPS:
-                for (int p = 0; p < 3; ++p) {
-                    if (!basketHit(p) || _draggedCup[id] || !_basket->canGrabCupForPlace(BASKET_PLACES(p))) continue;
-                    Cup* cup = Cup::createWithType(_basket->getCupTypeForPlace(BASKET_PLACES(p)), 0);
-                    if (!cup) continue;
-                    _draggedCup[id] = cup;
-                    cup->setPosition(P);
-                    addChild(cup, 500);
-                    _basket->grabCupForPlace(BASKET_PLACES(p));
-                    _grabbedPlace[id] = p;
-                    beginToTouch(id, cup, true);
-                    showCupPlaces();
-                    playSound(SFX_GRAB_CUP);
-                }
-                break;
-            case GAME_STAGE_FOOD_PLATE:
-                for (int p = 0; p < 3; ++p) {
-                    if (!basketHit(p) || _draggedFoodPlate[id] || !noSlotHoldsPlace(p)) continue;
-                    FoodPlate* serving = FoodPlate::createWithType(_basket->getFoodPlateTypeForPlace(BASKET_PLACES(p)),
-                                                                   _basket->getFoodPlateVariantForPlace(BASKET_PLACES(p)));
-                    if (!serving) continue;
-                    _draggedFoodPlate[id] = serving;
-                    serving->setPosition(P);
-                    addChild(serving, 500);
-                    _basket->grabFoodPlateForPlace(BASKET_PLACES(p));
-                    _grabbedPlace[id] = p;
-                    beginToTouch(id, serving, true);
-                    _foodPlate->showFoodPlatePlace();
-                    playSound(SFX_GRAB_FOOD_PLATE);
-                }
-                break;
-            case GAME_STAGE_THERMOS:
-                for (int p = 0; p < 3; ++p) {
-                    if (!basketHit(p) || _draggedThermos[id] || !noSlotHoldsPlace(p)) continue;
-                    ThermosIcon* icon = Thermos::getIconForType(_basket->getThermosTypeForPlace(BASKET_PLACES(p)));
-                    if (!icon) continue;
-                    _draggedThermos[id] = icon;
-                    icon->setPosition(P);
-                    addChild(icon, 500);
-                    _basket->grabThermosForPlace(BASKET_PLACES(p));
-                    _grabbedPlace[id] = p;
-                    beginToTouch(id, icon, true);
-                    _thermos->showThermosPlace();
-                    playSound(SFX_THERMOS_GRAB);
-                }
-                break;
-            case GAME_STAGE_PLAY: {
-                for (int z = 0; z < 3; ++z) {
-                    Ant* ant = _ants[z];
-                    if (hitTest(ant, ant->_shadow, P) && !ant->isCarringLoot() && ant->getTDAStatus() == TDA_ATTACKING) {
-                        _towerDefenseManager->runAwayAnt(ant, ZONE(z));
-                        playSound(SFX_FRIEND_TAPPED);
-                        return;
-                    }
-                }
-                for (int z = 0; z < 3; ++z) {
-                    Ladybug* bug = _ladybugs[z];
-                    if (hitTest(bug, bug->_shadow, P) && !bug->isCarringLoot() && bug->getTDAStatus() == TDA_ATTACKING) {
-                        _towerDefenseManager->runAwayLadybug(bug, ZONE(z));
-                        playSound(SFX_FRIEND_TAPPED);
-                        return;
-                    }
-                }
-                if (hitTest(_thermos, _thermos->_top, P) && !_thermos->isMoving()) {
-                    _thermos->startMoving();
-                    beginToTouch(id, _thermos, true);
-                    _thermosTouchId = id;
-                    playSound(SFX_THERMOS_GRAB);
-                }
-                for (Cup* cup : _cups) {
-                    if (cup->pictureContains(P) && cup->isFilled()) {
-                        eng::RefPtr<DrinkDrop> drop(cup->drink());
-                        _towerDefenseManager->addScoreToPeeps();
-                        playSound(SFX_PEEP_SIP);
-                    }
-                }
-                if (hitTest(_foodPlate, _foodPlate->_plate, P) && _foodPlate->isThereSomethingToEat() && !_draggedFood[id] &&
-                    !_foodPlate->isLidOn()) {
-                    if (Food* piece = _foodPlate->grabFood()) {
-                        _draggedFood[id] = piece;
-                        playSound(SFX_FOOD_GRAB);
-                        piece->setPosition(P);
-                        piece->setAnchorPoint({0, 0});
-                        addChild(piece, 500);
-                        beginToTouch(id, piece, true);
-                    }
-                }
-                if (hitTest(_foodPlate, _foodPlate->_lid, P)) {
-                    if (_foodPlate->isLidOn()) {
-                        _foodPlate->removeLid();
-                    } else {
-                        _foodPlate->putonLid();
-                    }
-                }
-                for (Plate* plate : _plates) {
-                    if (plate->pictureContains(P) && !plate->isEmpty()) {
-                        eng::RefPtr<Food> chunk(plate->bite());
-                        _towerDefenseManager->addScoreToPeeps();
-                        playSound(SFX_PEEP_MUNCH);
-                    }
-                }
-                break;
-            }
-            case GAME_STAGE_GAME_OVER: {
-                ButtonRound* home = _gameOverBox->_buttonHome;
-                ButtonRound* restart = _gameOverBox->_buttonRestart;
-                // A touch beside the buttons lets the next touch of the list try them.
-                if (hitTest(home, home->_picture, P)) {
-                    if (beginToLeave()) {
-                        home->tap();
-                        _gameOverBox->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
-                                                                      eng::CallFunc::create([this] { goHome(); })));
-                    }
-                    return;
-                }
-                if (hitTest(restart, restart->_picture, P)) {
-                    if (beginToLeave()) {
-                        restart->tap();
-                        _gameOverBox->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
-                                                                      eng::CallFunc::create([this] { goRestart(); })));
-                    }
-                    return;
-                }
-                break;
-            }
-        }
+        if (_gameStage != GAME_STAGE_GAME_OVER) touchTableExtras(P);
+        // A chased insect or a pressed result button ends the whole list.
+        if (beginTouchInStage(id, P)) return;
     }
+}
+
+bool SceneGame::beginTouchInStage(int id, eng::Point P) {
+    switch (_gameStage) {
+        case GAME_STAGE_TABLECLOTH: grabClothFromBasket(id, P); return false;
+        case GAME_STAGE_PLATES: grabPlateFromBasket(id, P); return false;
+        case GAME_STAGE_CUPS: grabCupFromBasket(id, P); return false;
+        case GAME_STAGE_FOOD_PLATE: grabFoodPlateFromBasket(id, P); return false;
+        case GAME_STAGE_THERMOS: grabThermosFromBasket(id, P); return false;
+        case GAME_STAGE_PLAY: return tapInPlay(id, P);
+        case GAME_STAGE_GAME_OVER: return pressResultButton(P);
+    }
+    return false;
+}
+
+void SceneGame::touchTableExtras(eng::Point P) {
+    _background->animateAddonsAt(P);
+    if (_homeButton->getBoundingBox().containsPoint(P) && beginToLeave()) {
+        playSound(SFX_BUTTON_CLICK);
+        _homeButton->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f), eng::ScaleTo::create(0.1f, 1.0f),
+                                                     eng::CallFunc::create([this] { goHome(); })));
+    }
+}
+
+// Offers the basket places under the finger, left to right, to `take` until one is taken.
+template <class Take>
+void SceneGame::offerBasketPlaces(eng::Point P, Take take) {
+    for (int p = 0; p < Basket::SLOTS; ++p)
+        if (_basket->isPlaceAreaAt(BASKET_PLACES(p), P) && take(BASKET_PLACES(p))) return;
+}
+
+void SceneGame::carry(int id, eng::Node* item, eng::Point P) {
+    item->setPosition(P);
+    addChild(item, 500);
+    beginToTouch(id, item, true);
+}
+
+void SceneGame::grabClothFromBasket(int id, eng::Point P) {
+    offerBasketPlaces(P, [&](BASKET_PLACES place) {
+        if (_draggedCloth[id] || !noSlotHoldsPlace(place)) return false;
+        const auto type = _basket->getTableClothTypeForPlace(place);
+        eng::Sprite* cloth = eng::Sprite::create("skat_" + std::to_string(type) + ".png");
+        if (!cloth) return false;
+        _draggedCloth[id] = cloth;
+        _basket->grabTableClothForPlace(place);
+        _grabbedPlace[id] = place;
+        carry(id, cloth, P);
+        _tableCloth->showClothPlace();
+        return true;
+    });
+}
+
+void SceneGame::grabPlateFromBasket(int id, eng::Point P) {
+    offerBasketPlaces(P, [&](BASKET_PLACES place) {
+        if (_draggedPlate[id] || !_basket->canGrabPlateForPlace(place)) return false;
+        Plate* plate = Plate::createWithType(_basket->getPlateTypeForPlace(place), 0);
+        if (!plate) return false;
+        _draggedPlate[id] = plate;
+        _basket->grabPlateForPlace(place);
+        _grabbedPlace[id] = place;
+        carry(id, plate, P);
+        showPlatePlaces();
+        playSound(SFX_GRAB_PLATE);
+        return true;
+    });
+}
+
+void SceneGame::grabCupFromBasket(int id, eng::Point P) {
+    offerBasketPlaces(P, [&](BASKET_PLACES place) {
+        if (_draggedCup[id] || !_basket->canGrabCupForPlace(place)) return false;
+        Cup* cup = Cup::createWithType(_basket->getCupTypeForPlace(place), 0);
+        if (!cup) return false;
+        _draggedCup[id] = cup;
+        _basket->grabCupForPlace(place);
+        _grabbedPlace[id] = place;
+        carry(id, cup, P);
+        showCupPlaces();
+        playSound(SFX_GRAB_CUP);
+        return true;
+    });
+}
+
+void SceneGame::grabFoodPlateFromBasket(int id, eng::Point P) {
+    offerBasketPlaces(P, [&](BASKET_PLACES place) {
+        if (_draggedFoodPlate[id] || !noSlotHoldsPlace(place)) return false;
+        FoodPlate* serving = FoodPlate::createWithType(_basket->getFoodPlateTypeForPlace(place),
+                                                       _basket->getFoodPlateVariantForPlace(place));
+        if (!serving) return false;
+        _draggedFoodPlate[id] = serving;
+        _basket->grabFoodPlateForPlace(place);
+        _grabbedPlace[id] = place;
+        carry(id, serving, P);
+        _foodPlate->showFoodPlatePlace();
+        playSound(SFX_GRAB_FOOD_PLATE);
+        return true;
+    });
+}
+
+void SceneGame::grabThermosFromBasket(int id, eng::Point P) {
+    offerBasketPlaces(P, [&](BASKET_PLACES place) {
+        if (_draggedThermos[id] || !noSlotHoldsPlace(place)) return false;
+        ThermosIcon* icon = Thermos::getIconForType(_basket->getThermosTypeForPlace(place));
+        if (!icon) return false;
+        _draggedThermos[id] = icon;
+        _basket->grabThermosForPlace(place);
+        _grabbedPlace[id] = place;
+        carry(id, icon, P);
+        _thermos->showThermosPlace();
+        playSound(SFX_THERMOS_GRAB);
+        return true;
+    });
+}
+
+bool SceneGame::tapInPlay(int id, eng::Point P) {
+    if (chaseInsect(P)) return true;
+    // Everything else is tried in turn: one tap can do several of these.
+    grabThermosToPour(id, P);
+    drinkFromCups(P);
+    grabFoodFromServingPlate(id, P);
+    liftOrCloseLid(P);
+    biteFromPlates(P);
+    return false;
+}
+
+bool SceneGame::chaseInsect(eng::Point P) {
+    for (int z = 0; z < 3; ++z) {
+        if (!_ants[z]->canBeChasedAt(P)) continue;
+        _towerDefenseManager->runAwayAnt(_ants[z], ZONE(z));
+        playSound(SFX_FRIEND_TAPPED);
+        return true;
+    }
+    for (int z = 0; z < 3; ++z) {
+        if (!_ladybugs[z]->canBeChasedAt(P)) continue;
+        _towerDefenseManager->runAwayLadybug(_ladybugs[z], ZONE(z));
+        playSound(SFX_FRIEND_TAPPED);
+        return true;
+    }
+    return false;
+}
+
+void SceneGame::grabThermosToPour(int id, eng::Point P) {
+    if (!_thermos->topContains(P) || _thermos->isMoving()) return;
+    _thermos->startMoving();
+    beginToTouch(id, _thermos, true);
+    _thermosTouchId = id;
+    playSound(SFX_THERMOS_GRAB);
+}
+
+void SceneGame::drinkFromCups(eng::Point P) {
+    for (Cup* cup : _cups) {
+        if (!cup->pictureContains(P) || !cup->isFilled()) continue;
+        eng::RefPtr<DrinkDrop> drop(cup->drink());
+        _towerDefenseManager->addScoreToPeeps();
+        playSound(SFX_PEEP_SIP);
+    }
+}
+
+void SceneGame::grabFoodFromServingPlate(int id, eng::Point P) {
+    if (!_foodPlate->pictureContains(P) || !_foodPlate->isThereSomethingToEat() || _draggedFood[id] ||
+        _foodPlate->isLidOn())
+        return;
+    Food* piece = _foodPlate->grabFood();
+    if (!piece) return;
+    _draggedFood[id] = piece;
+    playSound(SFX_FOOD_GRAB);
+    // Anchored at its corner, the piece's picture is centred on the finger.
+    piece->setAnchorPoint({0, 0});
+    carry(id, piece, P);
+}
+
+void SceneGame::liftOrCloseLid(eng::Point P) {
+    if (!_foodPlate->lidContains(P)) return;
+    if (_foodPlate->isLidOn()) {
+        _foodPlate->removeLid();
+    } else {
+        _foodPlate->putonLid();
+    }
+}
+
+void SceneGame::biteFromPlates(eng::Point P) {
+    for (Plate* plate : _plates) {
+        if (!plate->pictureContains(P) || plate->isEmpty()) continue;
+        eng::RefPtr<Food> chunk(plate->bite());
+        _towerDefenseManager->addScoreToPeeps();
+        playSound(SFX_PEEP_MUNCH);
+    }
+}
+
+bool SceneGame::pressResultButton(eng::Point P) {
+    // A touch beside the buttons lets the next touch of the list try them.
+    ButtonRound* home = _gameOverBox->getButtonHome();
+    ButtonRound* restart = _gameOverBox->getButtonRestart();
+    ButtonRound* pressed = home->pictureContains(P) ? home : restart->pictureContains(P) ? restart : nullptr;
+    if (!pressed) return false;
+    if (beginToLeave()) {
+        pressed->tap();
+        const bool toStart = pressed == home;
+        _gameOverBox->runAction(eng::Sequence::create(
+            eng::DelayTime::create(0.2f), eng::CallFunc::create([this, toStart] { toStart ? goHome() : goRestart(); })));
+    }
+    return true;
 }
 
 void SceneGame::onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event*) {
@@ -241,19 +272,25 @@ void SceneGame::onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Eve
         const int id = touch->getId();
         if (id < 0 || id >= kTouchSlots) continue;
         const eng::Point P = touch->getLocation();
-        if (_gameStage == GAME_STAGE_PLATES && _draggedPlate[id] && _grabbedPlace[id] != -1)
-            _draggedPlate[id]->doPlateRotate();
-        if (_gameStage == GAME_STAGE_CUPS && _draggedCup[id] && _grabbedPlace[id] != -1) _draggedCup[id]->doCupRotate();
-        if (_gameStage == GAME_STAGE_PLAY) {
-            for (Cup* cup : _cups) {
-                if (cup->pourTargetContains(P) && _thermos->isMoving() && !cup->isFilled() &&
-                    _thermos->isFilled() && _thermosTouchId == id) {
-                    _thermos->fillCup();
-                    cup->fillWithDrinkType(_thermos->getDrinkType());
-                }
-            }
-            if (_draggedFood[id]) _draggedFood[id]->setRotation(_draggedFood[id]->getRotation() + 1.0f);
-        }
+        turnCarriedItem(id);
+        if (_gameStage == GAME_STAGE_PLAY) pourFromThermos(id, P);
         moveTouch(id, P);
+    }
+}
+
+void SceneGame::turnCarriedItem(int id) {
+    const bool fromBasket = _grabbedPlace[id] != -1;
+    if (_gameStage == GAME_STAGE_PLATES && _draggedPlate[id] && fromBasket) _draggedPlate[id]->doPlateRotate();
+    if (_gameStage == GAME_STAGE_CUPS && _draggedCup[id] && fromBasket) _draggedCup[id]->doCupRotate();
+    if (_gameStage == GAME_STAGE_PLAY && _draggedFood[id]) _draggedFood[id]->setRotation(_draggedFood[id]->getRotation() + 1.0f);
+}
+
+void SceneGame::pourFromThermos(int id, eng::Point P) {
+    if (_thermosTouchId != id) return;
+    for (Cup* cup : _cups) {
+        if (cup->pourTargetContains(P) && _thermos->isMoving() && !cup->isFilled() && _thermos->isFilled()) {
+            _thermos->fillCup();
+            cup->fillWithDrinkType(_thermos->getDrinkType());
+        }
     }
 }

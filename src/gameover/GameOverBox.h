@@ -35,6 +35,10 @@ public:
     void peepsWin();
     void friendsWin();
 
+    // The two buttons of the box: home (to the start screen) and restart (a new game).
+    ButtonRound* getButtonHome() const { return _buttonHome; }
+    ButtonRound* getButtonRestart() const { return _buttonRestart; }
+
 private:
     GameOverBox() = default;
 
@@ -60,7 +64,7 @@ private:
     eng::Layer* _content = nullptr;
 
 public:
-    // Open to the game scene, which hit-tests their pictures.
+    // Read by the tests; the game goes through the getters above.
     ButtonRound* _buttonHome = nullptr;
     ButtonRound* _buttonRestart = nullptr;
 

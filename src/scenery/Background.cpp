@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "ui/HitTest.h"
 
 int32_t Background::_WEATHER = 0;
 
@@ -110,4 +111,9 @@ void Background::randomAnimation(eng::Sprite* sprite) {
     case 1: sprite->runAction(eng::Spawn::create(pulse, spin)); break;
     default: sprite->runAction(spin); break;
     }
+}
+
+void Background::animateAddonsAt(eng::Point scenePoint) {
+    for (eng::Sprite* addon : _addons)
+        if (hitTest(this, addon, scenePoint)) randomAnimation(addon);
 }

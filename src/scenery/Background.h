@@ -36,6 +36,9 @@ public:
     static VQColor groundColor(int32_t weather);
     static int32_t lookIndex(int32_t weather);
 
+    // randomAnimation on every decoration under a scene point (several can react to one tap).
+    void animateAddonsAt(eng::Point scenePoint);
+
 private:
     Background() = default;
     bool addStrips(const std::string& look);
@@ -43,7 +46,6 @@ private:
     eng::Size _visibleSize;
 
 public:
-    // Open to the game scene, which hit-tests touches against them in the ground's space.
+    // Read by the tests; the game goes through animateAddonsAt.
     std::array<eng::Sprite*, ADDONS> _addons{};
-
 };

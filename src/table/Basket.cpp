@@ -9,6 +9,7 @@
 #include "table/Cup.h"
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
+#include "ui/HitTest.h"
 
 namespace {
 // The container's rest points: shown and slid out of view below.
@@ -261,4 +262,12 @@ void Basket::grabThermosForPlace(BASKET_PLACES place) {
 
 void Basket::putbackThermosForPlace(BASKET_PLACES place) {
     if (auto* icon = slotIcon(BASKET_SHOW_THERMOSES, _drinkTypes, _thermosIcons, place)) icon->setVisible(true);
+}
+
+const eng::Node* Basket::getPlaceArea(BASKET_PLACES place) const {
+    return isSlot(place) ? _placeAreas[static_cast<size_t>(place)] : nullptr;
+}
+
+bool Basket::isPlaceAreaAt(BASKET_PLACES place, eng::Point scenePoint) const {
+    return hitTest(_container, getPlaceArea(place), scenePoint);
 }

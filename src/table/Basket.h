@@ -71,6 +71,11 @@ public:
     void grabThermosForPlace(BASKET_PLACES place);
     void putbackThermosForPlace(BASKET_PLACES place);
 
+    // Whether a scene point falls on the place's area (false for a slot outside 0..2), and the
+    // area itself, in the container's space, for a finger that looks for it.
+    bool isPlaceAreaAt(BASKET_PLACES place, eng::Point scenePoint) const;
+    const eng::Node* getPlaceArea(BASKET_PLACES place) const;
+
 private:
     Basket() = default;
     // The slot's index when `stage` is shown, its list is filled and the slot's icon exists.
@@ -100,8 +105,7 @@ private:
     std::array<ThermosIcon*, 3> _thermosIcons{};
 
 public:
-    // Open to the game scene, which hit-tests touches against the areas in the container's space.
+    // Read by the tests; the game goes through the queries above.
     std::array<eng::Sprite*, 3> _placeAreas{};
     eng::Layer* _container = nullptr;
-
 };

@@ -3,6 +3,7 @@
 #include "engine/actions/Action.h"
 #include "sound/VQSoundManager.h"
 #include "table/PlaceMarker.h"
+#include "ui/HitTest.h"
 
 namespace {
 // Where the lifted lid rests, beside the plate.
@@ -99,3 +100,9 @@ void FoodPlate::giveFoodBack() {
         return;
     }
 }
+
+bool FoodPlate::pictureContains(eng::Point scenePoint) const { return hitTest(this, _plate, scenePoint); }
+
+bool FoodPlate::lidContains(eng::Point scenePoint) const { return hitTest(this, _lid, scenePoint); }
+
+bool FoodPlate::placeContains(eng::Point scenePoint) const { return hitTest(this, _place, scenePoint); }

@@ -41,6 +41,12 @@ public:
     // Shows the first hidden piece again.
     void giveFoodBack();
 
+    // Whether a scene point falls on the plate's picture (food is taken there), on the lid or
+    // on the place marker (where a carried serving plate is laid). False for a missing picture.
+    bool pictureContains(eng::Point scenePoint) const;
+    bool lidContains(eng::Point scenePoint) const;
+    bool placeContains(eng::Point scenePoint) const;
+
 private:
     FoodPlate() = default;
     void moveLid(eng::Point to, bool lidOnAtEnd);
@@ -55,7 +61,7 @@ private:
     int _foodCount = 0;
 
 public:
-    // Open to the game scene: drop target, food tap target, lid tap target.
+    // Read by the tests; the game goes through the queries above.
     eng::Sprite* _place = nullptr;
     eng::Sprite* _plate = nullptr;
     eng::Sprite* _lid = nullptr;

@@ -69,3 +69,7 @@ eng::Layer* TableCloth::getIconForType(TABLECLOTH_TYPE type) {
     icon->setContentSize({front.width + 10, front.height + 10});
     return icon;
 }
+
+bool TableCloth::clothPlaceContains(eng::Point scenePoint) const {
+    return _clothPlace && _clothPlace->getBoundingBox().containsPoint(scenePoint);
+}

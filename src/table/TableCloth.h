@@ -28,6 +28,10 @@ public:
     // swatches are centred.
     static eng::Layer* getIconForType(TABLECLOTH_TYPE type);
 
+    // Whether a scene point falls on the place marker (the tablecloth stands at the scene's
+    // origin, so no conversion).
+    bool clothPlaceContains(eng::Point scenePoint) const;
+
 private:
     TableCloth() = default;
 
@@ -38,7 +42,6 @@ private:
     TABLECLOTH_TYPE _type = TABLECLOTH_TYPE_NONE;
 
 public:
-    // Open to the game scene: the drop target.
+    // Read by the tests; the game goes through the query above.
     eng::Scale9Sprite* _clothPlace = nullptr;
-
 };

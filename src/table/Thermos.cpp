@@ -3,6 +3,7 @@
 #include "engine/actions/Action.h"
 #include "sound/VQSoundManager.h"
 #include "table/PlaceMarker.h"
+#include "ui/HitTest.h"
 
 Thermos* Thermos::create() {
     auto* thermos = new Thermos();
@@ -76,4 +77,12 @@ void Thermos::fillCup() {
     _side->runAction(eng::Sequence::create(eng::RotateTo::create(0.2f, -105), eng::RotateTo::create(0.2f, -75)));
     _drink->sip(1);
     VQSoundManager::getInstance()->playSoundFX(SFX_THERMOS_FILL);
+}
+
+bool Thermos::topContains(eng::Point scenePoint) const { return hitTest(this, _top, scenePoint); }
+
+bool Thermos::placeOverlapsIconAt(eng::Point scenePoint, eng::Size icon) const {
+    const eng::Point local = convertToNodeSpace(scenePoint);
+    const eng::Rect carried{local.x - icon.width * 0.5f, local.y - icon.height * 0.8f, icon.width, icon.height};
+    return carried.intersectsRect(_place->getBoundingBox());
 }

@@ -33,6 +33,13 @@ public:
     // One pour: tips the flask, uses up one filling, sounds. Nothing when empty.
     void fillCup();
 
+    // Whether a scene point falls on the top picture, where a finger picks the thermos up.
+    bool topContains(eng::Point scenePoint) const;
+    // Whether an icon of `icon` size carried by a finger at this scene point overlaps the
+    // place marker: the icon counts as centred on the finger across, reaching from 0.8 of its
+    // height below the finger to 0.2 above.
+    bool placeOverlapsIconAt(eng::Point scenePoint, eng::Size icon) const;
+
 private:
     Thermos() = default;
 
@@ -43,7 +50,7 @@ private:
     bool _isMoving = false;
 
 public:
-    // Open to the game scene: the drink, the top (picked up in play) and the place marker.
+    // Read by the tests; the game goes through the queries above.
     Drink* _drink = nullptr;
 
 private:

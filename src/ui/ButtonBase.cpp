@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "sound/VQSoundManager.h"
+#include "ui/HitTest.h"
 #include "ui/VQColorManager.h"
 
 namespace {
@@ -131,3 +132,5 @@ void ButtonBase::tap() {
     _label->runAction(dip());
     VQSoundManager::getInstance()->playSoundFX(SFX_BUTTON_CLICK);
 }
+
+bool ButtonBase::faceContains(eng::Point scenePoint) const { return hitTest(this, _face, scenePoint); }

@@ -1,7 +1,7 @@
 // The rectangular button: a nine-slice face over a nine-slice shadow that stays put, carrying a
 // cross icon (close) or a text label, in the look of one BUTTONBASE_TYPE. Tapping sinks the
-// face onto its shadow and back and clicks. Owns its four pictures; does no hit-testing
-// (owners test touches against _face).
+// face onto its shadow and back and clicks. Owns its four pictures; its owner asks
+// faceContains whether a touch is on it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,12 +38,15 @@ public:
     // Dims the face, shadow and icon while disabled; the label stays readable.
     void update(float dt) override;
     void tap() override;
+    // Whether a scene point falls on the face, and the face itself for a finger that looks for it.
+    bool faceContains(eng::Point scenePoint) const;
+    const eng::Node* getFace() const { return _face; }
 
 protected:
     ButtonBase() = default;
 
 public:
-    // Open to owners: _face is the tap target.
+    // Read by the tests.
     eng::Scale9Sprite* _shadow = nullptr;
     eng::Sprite* _icon = nullptr;
     eng::Label* _label = nullptr;

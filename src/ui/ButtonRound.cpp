@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "sound/VQSoundManager.h"
+#include "ui/HitTest.h"
 
 namespace {
 
@@ -44,3 +45,5 @@ void ButtonRound::tap() {
                                               eng::CallFunc::create([this] { _ready = true; })));
     VQSoundManager::getInstance()->playSoundFX(SFX_BUTTON_CLICK);
 }
+
+bool ButtonRound::pictureContains(eng::Point scenePoint) const { return hitTest(this, _picture, scenePoint); }

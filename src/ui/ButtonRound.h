@@ -1,6 +1,6 @@
 // The round picture button (play, home, restart): one picture centred on the button's origin
-// that dips when tapped, with a click. Owns its picture; does no hit-testing (owners test
-// touches against _picture).
+// that dips when tapped, with a click. Owns its picture; its owner asks pictureContains
+// whether a touch is on it.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +21,8 @@ public:
 
     BUTTON_ROUND_TYPE getRoundType() const { return _roundType; }
     void tap() override;
+    // Whether a scene point falls on the picture.
+    bool pictureContains(eng::Point scenePoint) const;
 
 protected:
     ButtonRound() = default;
@@ -28,6 +30,6 @@ protected:
     BUTTON_ROUND_TYPE _roundType = BUTTON_ROUND_PLAY;
 
 public:
-    // Open to owners: the tap target.
+    // Read by the tests and by screens that place things beside it.
     eng::Sprite* _picture = nullptr;
 };
