@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer + UndefinedBehaviorSanitizer and runs every test
-# through CTest; warnings are errors here, as in CI. Usage: scripts/test.sh [build-dir]
+# through CTest; warnings are errors here, as in CI. Then builds the web version
+# (scripts/web.sh: its wasm libraries come from their cache while the recipe is unchanged) and
+# runs its tests in headless Chromium. Exits non-zero when any test fails.
+# Usage: scripts/test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
 BUILD=${1:-build-test}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON -DPICNIC_WERROR=ON
 cmake --build "$BUILD" -j "$(nproc)"
-cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+status=0
+(cd "$BUILD" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
+
+bash scripts/web.sh
+# Debian's python3, which has python3-websocket.
+PICNIC_WEB_SITE="$PWD/build-web/site" PICNIC_NATIVE="$PWD/$BUILD/picnic" \
+  /usr/bin/python3 -m unittest discover -s tests/web -v || status=1
+exit $status

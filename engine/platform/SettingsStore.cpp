@@ -179,7 +179,14 @@ bool replaceFileAtomically(const std::string& path, const std::string& data, std
     return true;
 }
 
+std::function<void()>& afterWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
+
+void SettingsStore::setAfterWrite(std::function<void()> hook) { afterWrite() = std::move(hook); }
 
 SettingsStore* SettingsStore::getInstance() {
     static SettingsStore store(defaultFilePath());
@@ -272,6 +279,7 @@ bool SettingsStore::write() {
     std::string why;
     if (replaceFileAtomically(_filePath, data, why)) {
         _writeFailureReported = false;
+        if (afterWrite()) afterWrite()();
         return true;
     }
     if (!_writeFailureReported) {

@@ -12,6 +12,7 @@
 // Owns: the values and the path of its file. Does not watch the file for changes by others.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // Switches to another file; its values are read on first use.
     void setFilePath(std::string filePath);
     const std::string& getFilePath() const { return _filePath; }
+
+    // Runs after every successful write of any store's file: a platform whose files live in
+    // memory until synced (the browser's IndexedDB) syncs them there.
+    static void setAfterWrite(std::function<void()> hook);
 
     bool getBoolForKey(const std::string& key, bool defaultValue);
     // Stores the value and writes the file; false when the file could not be written (the value

@@ -60,6 +60,12 @@ GameApplication::~GameApplication() {
 
 eng::SurfaceAttributes GameApplication::getSurfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }
 
+GameApplication::ArtClass GameApplication::artClassFor(float frameWidth) {
+    if (frameWidth > 768) return {"Scale4", 4.0f, "LARGE"};
+    if (frameWidth > 320) return {"Scale2", 2.0f, "MEDIUM"};
+    return {"Scale1", 1.0f, "SMALL"};
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(eng::View::create("Picnic"));
@@ -72,19 +78,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     paths.insert(paths.begin(), "Resources");
     files->setSearchPaths(paths);
     paths.push_back("audio");
-    if (frame.width > 768) {
-        paths.push_back("Scale4");
-        eng::log("LARGE");
-        director->setContentScaleFactor(4.0f);
-    } else if (frame.width > 320) {
-        paths.push_back("Scale2");
-        eng::log("MEDIUM");
-        director->setContentScaleFactor(2.0f);
-    } else {
-        paths.push_back("Scale1");
-        eng::log("SMALL");
-        director->setContentScaleFactor(1.0f);
-    }
+    const ArtClass art = artClassFor(frame.width);
+    paths.push_back(art.folder);
+    eng::log("%s", art.name);
+    director->setContentScaleFactor(art.scale);
     files->setSearchResolutionsOrder(paths);
     if (const std::string problem = missingArt(paths.back()); !problem.empty()) {
         eng::warn("%s", problem.c_str());

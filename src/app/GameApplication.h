@@ -21,6 +21,15 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // The art's resolution class for a frame this many pixels wide: its folder under Resources,
+    // its content scale factor and the word the launch logs.
+    struct ArtClass {
+        const char* folder;
+        float scale;
+        const char* name;
+    };
+    static ArtClass artClassFor(float frameWidth);
+
     // The settings key of the consent flag; absent reads as false.
     static constexpr const char* EU_COOKIE_KEY = "Skerrow_EUCOOKIE";
 

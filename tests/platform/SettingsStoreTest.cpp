@@ -10,6 +10,7 @@
 #include <iterator>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -168,6 +169,25 @@ TEST_F(SettingsStoreTest, UnwritableFolderIsReportedAndTheValueLastsForThisRun) 
     EXPECT_TRUE(store.getBoolForKey("VQSoundManager_SoundOff", false));
     EXPECT_EQ(reportsAbout(capture), 1u) << "one report, not one per write";
     EXPECT_EQ(readText(blocker), "not a folder");
+}
+
+// The browser build syncs its files to IndexedDB after each write: only after one that landed.
+TEST_F(SettingsStoreTest, TheAfterWriteHookRunsOncePerWrittenChangeAndNeverAfterAFailure) {
+    std::vector<std::string> seen;
+    SettingsStore::setAfterWrite([&] { seen.push_back(readText(file)); });
+    SettingsStore store(file);
+    EXPECT_TRUE(store.setBoolForKey("Skerrow_EUCOOKIE", true));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("Skerrow_EUCOOKIE=true"), std::string::npos) << "the file is complete when it runs";
+
+    const std::string blocker = (folder / "blocker").string();
+    writeText(blocker, "not a folder");
+    file = blocker + "/settings.txt";
+    eng::LogCapture capture;
+    SettingsStore unwritable(file);
+    EXPECT_FALSE(unwritable.setBoolForKey("Skerrow_EUCOOKIE", true));
+    EXPECT_EQ(seen.size(), 1u);
+    SettingsStore::setAfterWrite(nullptr);
 }
 
 TEST_F(SettingsStoreTest, WriteFailingHalfWayLeavesTheOldValues) {

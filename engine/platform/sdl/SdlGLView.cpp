@@ -16,7 +16,9 @@ SdlGLView* SdlGLView::create(const Settings& settings, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, settings.surface.stencil);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
     const int w = static_cast<int>(settings.frameSize.width), h = static_cast<int>(settings.frameSize.height);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "engine/base/AffineTransform.h"
@@ -33,6 +34,28 @@ TEST(RandomTest, DrawsFromClosedRangesAndRepeatsUnderASeed) {
     int a = random<int>(0, 1000000);
     seedRandom(9);
     EXPECT_EQ(random<int>(0, 1000000), a);
+}
+
+// The draws are the engine's own arithmetic on the generator's output, not a C++ library's
+// distribution, so a seed gives the same numbers on every platform; the generator's 10000th
+// output is fixed by the standard.
+TEST(RandomTest, DrawsAreTheGeneratorsOutputReducedTheSameWayEverywhere) {
+    seedRandom(5489);
+    for (int i = 0; i < 9999; ++i) randomEngine()();
+    EXPECT_EQ(random<uint32_t>(0, 0xFFFFFFFEu), 4123659995u);
+
+    struct Range {
+        int64_t lo, hi;
+    };
+    // Whole-width ranges, reversed bounds and one-value ranges stay inside.
+    for (const Range r : {Range{INT64_MIN, INT64_MAX}, Range{3, -3}, Range{INT32_MIN, INT32_MAX}, Range{0, 0}}) {
+        for (int i = 0; i < 200; ++i) {
+            const int64_t v = random<int64_t>(r.lo, r.hi);
+            ASSERT_GE(v, std::min(r.lo, r.hi));
+            ASSERT_LE(v, std::max(r.lo, r.hi));
+        }
+    }
+    EXPECT_EQ(random<double>(2.5, 2.5), 2.5);
 }
 
 TEST(ClockTest, SimulatedClockCountsWholeSimulatedSeconds) {

@@ -1,0 +1,228 @@
+#include "engine/platform/web/WebRuntime.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GameArea.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/platform/View.h"
+#include "engine/platform/sdl/MixerAudioEngine.h"
+#include "engine/platform/sdl/SdlGLView.h"
+#include "engine/platform/sdl/SdlUrlOpener.h"
+#include "engine/platform/sdl/StatsReporter.h"
+#include "engine/platform/sdl/TouchMapper.h"
+#include "engine/render/gles2/GLES2Renderer.h"
+
+namespace eng::web {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// The page mounts IndexedDB here before the game starts.
+constexpr const char* kSettingsFile = "/settings/settings.txt";
+constexpr double kMaxPixelRatio = 2.0;
+constexpr float kPhoneAreaCssWidth = 480.0f;
+constexpr float kPhoneAreaMaxPixels = 768.0f; // the widest frame of the medium art class
+
+// Writes the IndexedDB copy of /settings; a write while one is going on is done after it.
+EM_JS(void, syncSettingsToIndexedDb, (), {
+    const sync = () => {
+        Module.picnicSettingsSync = 1;
+        FS.syncfs(false, (error) => {
+            if (error) console.warn("settings: cannot store them in IndexedDB:", error);
+            const again = Module.picnicSettingsSync === 2;
+            Module.picnicSettingsSync = 0;
+            if (again) sync();
+        });
+    };
+    if (Module.picnicSettingsSync) Module.picnicSettingsSync = 2;
+    else sync();
+});
+
+// The built-in player's games are over: the page says so.
+EM_JS(void, tellPageTheGameEnded, (), {
+    if (Module.onGameEnded) Module.onGameEnded(0);
+});
+
+struct Web {
+    Application* app = nullptr;
+    RefPtr<sdl::SdlGLView> view;
+    gles2::GLES2Renderer* renderer = nullptr; // owned by the Director
+    sdl::TouchMapper touches;
+    std::unique_ptr<sdl::StatsReporter> stats;
+    bool seeded = false;
+    bool hidden = false;
+    double lastSeconds = 0;
+    double cssWidth = 0, cssHeight = 0, pixelRatio = 0;
+};
+
+Web& web() {
+    static Web state;
+    return state;
+}
+
+double secondsNow() { return emscripten_get_now() / 1000.0; }
+
+// Gives the canvas the drawing size its CSS size asks for, when that changed (a resize, a
+// rotation, the page moved to a screen of another pixel ratio).
+void fitCanvas(Web& w) {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    if (cssW <= 0 || cssH <= 0) return;
+    if (cssW == w.cssWidth && cssH == w.cssHeight && ratio == w.pixelRatio) return;
+    w.cssWidth = cssW;
+    w.cssHeight = cssH;
+    w.pixelRatio = ratio;
+    const Size pixels = canvasPixels({static_cast<float>(cssW), static_cast<float>(cssH)}, ratio);
+    emscripten_set_canvas_element_size(kCanvas, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+    // SDL's Emscripten video reports the window's CSS size as its drawable: the canvas's own
+    // pixels are what the renderer must cover.
+    if (w.view) w.view->setDrawableSize(pixels);
+}
+
+void endRun(Web& w) {
+    emscripten_cancel_main_loop();
+    shutdownEngine();
+    View::setFactory(nullptr);
+    w.renderer = nullptr;
+    w.view.reset();
+    AudioEngine::setInstance(nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void frame(void* arg) {
+    Web& w = *static_cast<Web*>(arg);
+    Director* director = Director::getInstance();
+    fitCanvas(w);
+    const sdl::SdlGLView& view = *w.view.get();
+    w.touches.setGeometry({view.windowSize(), view.getDrawableSize(), view.getPictureArea(), view.getPictureSize().width});
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (auto touch = w.touches.map(event)) EventDispatcher::getInstance()->dispatchTouches(touch->phase, touch->touches);
+    }
+    if (isQuitRequested()) {
+        endRun(w);
+        tellPageTheGameEnded();
+        return;
+    }
+    const double now = secondsNow();
+    // A seeded run steps exactly 1/60 s per frame, whatever the browser's frame timing, so it
+    // plays the same game as anywhere else; otherwise a long stall counts as one slow frame.
+    const double dt = w.seeded ? 1.0 / 60.0 : std::clamp(now - w.lastSeconds, 0.0, 0.25);
+    w.lastSeconds = now;
+    if (!director->isAnimating()) return;
+    director->mainLoop(static_cast<float>(dt));
+    if (w.stats && director->getRenderer()) {
+        if (auto line = w.stats->frame(director->getRenderer()->lastFrameStats(), now)) log("%s", line->c_str());
+    }
+}
+
+int runInBrowser(Application& app, const Options& options) {
+    Web& w = web();
+    w.app = &app;
+    w.seeded = options.seed.has_value();
+    if (options.settingsFile.empty()) SettingsStore::getInstance()->setFilePath(kSettingsFile);
+    SettingsStore::setAfterWrite(syncSettingsToIndexedDb);
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("Cannot start the display: %s", SDL_GetError());
+        return 1;
+    }
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    sdl::SdlGLView::Settings settings;
+    settings.frameSize = Size{static_cast<float>(std::max(cssW, 1.0)), static_cast<float>(std::max(cssH, 1.0))};
+    // The page sizes the canvas (CSS) and the runtime its pixels; SDL keeps its hands off both.
+    settings.resizable = false;
+    settings.highDpi = false;
+    settings.surface = app.getSurfaceAttributes();
+    settings.surface.alpha = 0; // an opaque canvas: the page never shows through the game
+    std::string error;
+    sdl::SdlGLView* view = sdl::SdlGLView::create(settings, error);
+    std::unique_ptr<gles2::GLES2Renderer> renderer;
+    if (view) renderer = gles2::GLES2Renderer::create(error);
+    if (!view || !renderer) {
+        log("Cannot draw on the page: %s", error.c_str());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 1;
+    }
+    w.view.reset(view);
+    fitCanvas(w);
+    renderer->followView(view);
+    w.renderer = renderer.get();
+    Director::getInstance()->setRenderer(std::move(renderer));
+    View::setFactory([view](const std::string& title, Size) -> View* {
+        view->setTitle(title);
+        view->retain(); // the factory's result is autoreleased; the runtime keeps its own reference
+        view->autorelease();
+        return view;
+    });
+    // Suspended until the page's first touch end or click resumes the browser's audio.
+    if (auto audio = MixerAudioEngine::create()) AudioEngine::setInstance(std::move(audio));
+    UrlOpener::setInstance(std::make_unique<sdl::SdlUrlOpener>());
+    if (options.stats) w.stats = std::make_unique<sdl::StatsReporter>();
+
+    if (!app.applicationDidFinishLaunching()) {
+        log("The application could not start");
+        endRun(w);
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    if (!director->getOpenGLView()) director->setOpenGLView(view);
+    view->show();
+    w.lastSeconds = secondsNow();
+    // One frame per animation frame of the browser; runApplication returns now and the page
+    // goes on calling frame().
+    emscripten_set_main_loop_arg(frame, &w, 0, false);
+    return 0;
+}
+
+} // namespace
+
+Size canvasPixels(Size css, double devicePixelRatio) {
+    double ratio = std::clamp(std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0, 1.0, kMaxPixelRatio);
+    const PixelRect area = fitGameArea(static_cast<int>(std::lround(css.width)), static_cast<int>(std::lround(css.height)));
+    if (!area.empty() && static_cast<float>(area.width) < kPhoneAreaCssWidth)
+        ratio = std::clamp(static_cast<double>(kPhoneAreaMaxPixels) / area.width, 1.0, ratio);
+    return Size{std::max(1.0f, std::floor(css.width * static_cast<float>(ratio))),
+                std::max(1.0f, std::floor(css.height * static_cast<float>(ratio)))};
+}
+
+void installWebRuntime() { runtimeHooks().runWindowed = runInBrowser; }
+
+} // namespace eng::web
+
+// The page calls this on visibilitychange, pagehide and pageshow: a hidden page is the app in
+// the background, as a phone sends an app there. The frame loop and the sound stop meanwhile.
+extern "C" EMSCRIPTEN_KEEPALIVE void picnic_page_visible(int visible) {
+    using namespace eng;
+    web::Web& w = web::web();
+    const bool hidden = !visible;
+    if (!w.app || !w.view || hidden == w.hidden) return;
+    w.hidden = hidden;
+    if (hidden) {
+        EventDispatcher::getInstance()->cancelAllTouches();
+        w.touches.reset();
+        w.app->applicationDidEnterBackground();
+        AudioEngine::getInstance()->pauseAll();
+        emscripten_pause_main_loop();
+    } else {
+        AudioEngine::getInstance()->resumeAll();
+        w.app->applicationWillEnterForeground();
+        w.lastSeconds = web::secondsNow();
+        emscripten_resume_main_loop();
+    }
+}

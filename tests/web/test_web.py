@@ -1,0 +1,180 @@
+"""The web build in real headless Chromium, as a phone: the start screen, real touches, a seeded
+game against the native one, settings and the offline copy across reloads, and rotation.
+Needs PICNIC_WEB_SITE (the built site folder) and PICNIC_NATIVE (a native picnic executable).
+Run: /usr/bin/python3 -m unittest discover -s tests/web -v"""
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+import browser
+
+SITE = os.environ.get("PICNIC_WEB_SITE", "")
+NATIVE = os.environ.get("PICNIC_NATIVE", "")
+PHONE = (360, 640)
+DESIGN_WIDTH = 320.0
+
+# Places on the start screen and the game scene, in design units (origin bottom-left).
+CONSENT_OK = (160, 140)
+PLAY = (160, 224)
+BASKET = (160, 60)
+TABLE_MIDDLE = (160, 300)
+BASKET_PLATES = [(84, 40), (234, 40)]
+TABLE_PLACES = [(90, 194), (235, 369)]
+
+
+def css(point, size=PHONE):
+    """A design point in the page's CSS pixels, for a portrait viewport the game fills."""
+    scale = size[0] / DESIGN_WIDTH
+    visible_height = size[1] / scale
+    return point[0] * scale, (visible_height - point[1]) * scale
+
+
+def luminance(rows, box):
+    x0, y0, x1, y1 = box
+    total = count = 0
+    for y in range(y0, y1, 4):
+        row = rows[y]
+        for x in range(x0, x1, 4):
+            r, g, b = row[4 * x], row[4 * x + 1], row[4 * x + 2]
+            total += 0.3 * r + 0.59 * g + 0.11 * b
+            count += 1
+    return total / count
+
+
+@unittest.skipUnless(SITE and browser.find_chromium(), "needs PICNIC_WEB_SITE and Chromium")
+class WebBuildTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = browser.Site(SITE)
+        cls.browser = browser.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.stop()
+
+    def setUp(self):
+        self.page = self.browser.new_page(*PHONE)
+
+    def tearDown(self):
+        self.page.close()
+
+    def open_start_screen(self, query="--trace"):
+        self.page.goto(self.site.url(query))
+        self.page.wait_for_line("trace: scene SceneStart", 60)
+        self.page.wait_for_line("trace: music theme.mp3", 10)
+        self.page.frames(20)
+
+    def settings_text(self):
+        return self.page.evaluate("(() => { try { return FS.readFile('/settings/settings.txt', {encoding: 'utf8'}); }"
+                                  " catch (e) { return ''; } })()")
+
+    def test_the_start_screen_loads_and_shows(self):
+        self.open_start_screen()
+        self.assertEqual(self.page.lines("trace: scene "), ["trace: scene SceneIntro", "trace: scene SceneStart"])
+        self.assertFalse([line for line in self.page.console if "could not" in line.lower()])
+        # A phone's game area draws the medium art class, and only that class is downloaded.
+        self.assertIn("MEDIUM", self.page.console)
+        packages = self.page.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
+                                      ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
+        self.assertEqual(packages, ["Scale2.pack", "audio.pack"])
+        width, height, rows = browser.decode_png(self.page.screenshot_png())
+        self.assertEqual((width, height), (PHONE[0] * 2, PHONE[1] * 2), "device pixels, not CSS pixels")
+        colours = {rows[y][4 * x:4 * x + 3] for y in range(0, height, 16) for x in range(0, width, 16)}
+        self.assertGreater(len(colours), 200, "the screen is blank")
+        # The consent box's OK button: a light bar across the lower middle.
+        ok_x, ok_y = (round(c * 2) for c in css(CONSENT_OK))
+        self.assertGreater(luminance(rows, (ok_x - 150, ok_y - 10, ok_x + 150, ok_y + 10)), 200)
+
+    def test_touches_play_the_game(self):
+        self.open_start_screen()
+        self.page.tap(*css(CONSENT_OK))
+        self.page.wait_for(lambda p: "Skerrow_EUCOOKIE=true" in self.settings_text(), 10, "the consent answer")
+        self.page.frames(60)  # the box goes away
+        self.page.tap(*css(PLAY))
+        self.page.wait_for_line("trace: scene SceneGame", 20)
+        time.sleep(4)  # the basket and the table come in
+        self.page.drag(css(BASKET), css(TABLE_MIDDLE))
+        self.page.wait_for_line("trace: sfx blanket.mp3", 10)
+        self.page.frames(30)
+        # Two fingers at once, each carrying a plate to a place of its own.
+        starts = [css(p) for p in BASKET_PLATES]
+        ends = [css(p) for p in TABLE_PLACES]
+        self.page.touch("touchStart", list(enumerate(starts)))
+        self.page.frames(2)
+        for i in range(1, 11):
+            t = i / 10
+            self.page.touch("touchMove", [(n, (s[0] + (e[0] - s[0]) * t, s[1] + (e[1] - s[1]) * t))
+                                          for n, (s, e) in enumerate(zip(starts, ends))])
+            self.page.frames(1)
+        self.page.touch("touchEnd", [])
+        self.page.wait_for_line("trace: sfx putPlate.mp3", 10, count=2)
+        self.assertEqual(len(self.page.lines("trace: sfx grabPlate.mp3")), 2)
+
+    @unittest.skipUnless(NATIVE, "needs PICNIC_NATIVE")
+    def test_a_seeded_game_ends_as_the_native_one(self):
+        # One device pixel per CSS pixel: a whole game in software GL, a quarter of the pixels.
+        self.page.emulate(*PHONE, scale=1)
+        self.page.goto(self.site.url("--seed=7&--autoplay=1"))
+        self.page.wait_for(lambda p: p.evaluate("Module.picnicEnded") == 0, 900, "the end of the seeded game")
+        got = [line for line in self.page.console if line.startswith("SCORES!!!")]
+        # The same game natively: the same frame (the canvas's pixels), seed and player.
+        frame = "%dx%d" % PHONE
+        with tempfile.TemporaryDirectory() as folder:
+            native = subprocess.run([NATIVE, "--headless", "--seed", "7", "--autoplay", "1", "--frame-size", frame,
+                                     "--settings", os.path.join(folder, "settings.txt")],
+                                    capture_output=True, text=True, timeout=600, check=True,
+                                    env={**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
+        expected = [line for line in native.stdout.splitlines() if line.startswith("SCORES!!!")]
+        self.assertEqual(len(expected), 1, native.stdout)
+        self.assertEqual(got, expected)
+
+    def test_settings_and_the_game_survive_reloads_and_a_lost_server(self):
+        self.open_start_screen()
+        _, _, boxed = browser.decode_png(self.page.screenshot_png())
+        top = (40, 40, PHONE[0] * 2 - 40, 500)
+        self.page.tap(*css(CONSENT_OK))
+        # Written through to IndexedDB at once: the sync has finished when nothing is pending.
+        self.page.wait_for(lambda p: "Skerrow_EUCOOKIE=true" in self.settings_text()
+                           and not p.evaluate("Module.picnicSettingsSync"), 10, "the settings in IndexedDB")
+        self.page.console.clear()
+        self.page.reload()
+        self.page.wait_for_line("trace: scene SceneStart", 60)
+        self.page.frames(20)
+        self.assertIn("Skerrow_EUCOOKIE=true", self.settings_text())
+        _, _, unboxed = browser.decode_png(self.page.screenshot_png())
+        self.assertGreater(luminance(unboxed, top), luminance(boxed, top) + 20, "the consent box is back")
+
+        # The service worker has the site, the art class included, once it runs the page.
+        self.page.wait_for(lambda p: p.evaluate(
+            "(async () => { const k = await caches.keys(); if (!k.length) return false;"
+            " const c = await caches.open(k[0]); const names = (await c.keys()).map(r => r.url);"
+            " return !!navigator.serviceWorker.controller && names.some(u => u.endsWith('.wasm'))"
+            " && names.some(u => /Scale\\d\\.pack$/.test(u)); })()"), 30, "the offline copy")
+        self.site.stop()
+        try:
+            self.page.console.clear()
+            self.page.reload()
+            self.page.wait_for_line("trace: scene SceneStart", 60)
+        finally:
+            self.site.start()
+
+    def test_landscape_keeps_the_game_area_shape(self):
+        self.open_start_screen()
+        self.page.emulate(PHONE[1], PHONE[0])
+        self.page.frames(30)
+        width, height, rows = browser.decode_png(self.page.screenshot_png())
+        self.assertEqual((width, height), (PHONE[1] * 2, PHONE[0] * 2))
+        border = rows[height // 2][0:3]
+        # Border columns are the border colour from top to bottom; the picture's are not.
+        inside = [x for x in range(width)
+                  if any(rows[y][4 * x:4 * x + 3] != border for y in range(0, height, 8))]
+        left, right = inside[0], inside[-1] + 1
+        self.assertAlmostEqual((right - left) / height, PHONE[0] / PHONE[1], delta=0.02)
+        self.assertLessEqual(abs(left - (width - right)), 2, "the picture is centred")
+
+
+if __name__ == "__main__":
+    unittest.main()

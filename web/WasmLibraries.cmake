@@ -1,0 +1,40 @@
+# The libraries of the web build: the static wasm libraries that scripts/web/wasm-deps.sh built
+# into PICNIC_WASM_PREFIX, and Debian's header-only JSON and CLI11, under the imported names of
+# the native build. The .a files are linked by path: emcc takes -lSDL2_mixer for its own port
+# and tries to download it. GL ES 2 and EGL are emscripten's own (WebGL).
+if(NOT PICNIC_WASM_PREFIX OR NOT EXISTS ${PICNIC_WASM_PREFIX}/lib/libSDL2.a)
+  message(FATAL_ERROR "PICNIC_WASM_PREFIX must name the wasm libraries (scripts/web/wasm-deps.sh prints it)")
+endif()
+set(W ${PICNIC_WASM_PREFIX})
+
+function(picnic_wasm_library name)
+  cmake_parse_arguments(ARG "" "" "INCLUDE;LIBS;OPTIONS" ${ARGN})
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${ARG_INCLUDE}"
+                        INTERFACE_LINK_LIBRARIES "${ARG_LIBS}" INTERFACE_COMPILE_OPTIONS "${ARG_OPTIONS}")
+endfunction()
+
+# include/SDL2 comes first: emcc's own include folder has SDL 1's headers.
+picnic_wasm_library(PkgConfig::SDL2 INCLUDE ${W}/include/SDL2 ${W}/include LIBS ${W}/lib/libSDL2.a)
+picnic_wasm_library(PkgConfig::SDL2_MIXER INCLUDE ${W}/include/SDL2 LIBS ${W}/lib/libSDL2_mixer.a PkgConfig::SDL2)
+picnic_wasm_library(PkgConfig::PNG INCLUDE ${W}/include LIBS ${W}/lib/libpng16.a ${W}/lib/libz.a)
+picnic_wasm_library(PkgConfig::PUGIXML INCLUDE ${W}/include LIBS ${W}/lib/libpugixml.a)
+picnic_wasm_library(PkgConfig::GLES2)
+picnic_wasm_library(PkgConfig::EGL)
+
+# Header-only libraries: only their own folders, never the whole of /usr/include (its C library
+# headers are not emscripten's).
+set(HEADERS ${CMAKE_BINARY_DIR}/header-only)
+foreach(dir nlohmann CLI)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing (nlohmann-json3-dev, libcli11-dev)")
+  endif()
+  file(MAKE_DIRECTORY ${HEADERS})
+  file(CREATE_LINK /usr/include/${dir} ${HEADERS}/${dir} SYMBOLIC)
+endforeach()
+picnic_wasm_library(nlohmann_json::nlohmann_json INCLUDE ${HEADERS})
+picnic_wasm_library(CLI11::CLI11 INCLUDE ${HEADERS})
+
+# The command line (CLI11) and the JSON reader report errors by exceptions.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
