@@ -16,7 +16,7 @@ constexpr uint8_t kPanelOpacity = 250;
 // The card's insects stand 20 units apart with 20 units above them to the card's edge: at
 // their table size their legs and wings would tangle and stick out, so they are drawn smaller.
 constexpr float kCardAntScale = 0.55f;
-constexpr float kCardLadybugScale = 0.48f;
+constexpr float kCardLadybugScale = 0.44f;
 
 eng::Sprite* addSprite(eng::Node* parent, const char* frame, eng::Point at, int z) {
     eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);
