@@ -53,21 +53,22 @@ moments() {
   play "$1" "$dir/probe.script" "$dir"
   for f in "$dir"/[0-9]*.json; do
     printf '%s %s\n' "$(basename "$f" .json)" "$(jq -r -f "$SELECT" "$f")"
-  done | awk -v step="$STEP" '
-    # Columns: dump, scene, thermoses offered in the basket, insects on screen, result box open.
+  done | awk -v size="$1" '
+    # Columns: dump, scene, thermoses offered in the basket, insects at the table, result box open.
     # Start screen: 1.5 s after it appears. Table: a thermos being taken from the basket.
-    # Meal: the first moment with the most insects on screen. Result: 2 s after the box opens.
+    # Meal: the first moment with the most insects at the table. Result: 2 s after the box opens.
     $2 == "SceneStart" && !start { start = $1 + 6 }
     $2 == "SceneGame" && $3 == 2 && !table { table = $1 }
     $2 == "SceneGame" && $5 == "false" && table && $4 > most { most = $4; meal = $1 }
     $2 == "SceneGame" && $5 == "true" && !result { result = $1 + 8 }
     END {
-      if (!start || !table || !meal || !result || most < 1) exit 1
+      missing = (start ? "" : " start") (table ? "" : " table") (meal ? "" : " meal") (result ? "" : " result")
+      if (missing != "") {
+        print "screenshots: the seeded game at " size " never shows:" missing > "/dev/stderr"
+        exit 1
+      }
       print start + 0, table + 0, meal + 0, result + 0
-    }' >"$dir/moments.txt" || {
-    echo "screenshots: the seeded game at $1 no longer shows every moment (start, table, meal, result)" >&2
-    exit 1
-  }
+    }' >"$dir/moments.txt" || exit 1
   cat "$dir/moments.txt"
 }
 
