@@ -236,7 +236,9 @@ bool SceneStart::onTouchBegan(eng::Point p) {
         }
         ButtonBase* close = _parentGate->_closeButton;
         if (hitTest(close, close->_face, p) && _parentGate->takePress()) pressThen(close, [this] { _parentGate->hide(); });
-    } else if (boxOpen && !gateOpen) {
+    } else if (boxOpen) {
+        // The box is drawn over the gate: a gate opened while the box was still coming into view
+        // waits behind it, instead of the two ignoring every touch for good.
         if (hitTest(_cookieBox->_okButton, _cookieBox->_okButton->_face, p)) {
             pressThen(_cookieBox->_okButton, [this] {
                 _cookieBox->hide();
