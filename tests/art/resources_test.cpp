@@ -76,7 +76,7 @@ std::vector<std::string> expectedFrames() {
   return names;
 }
 
-struct Rect {
+struct FrameRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
@@ -109,9 +109,9 @@ std::optional<PngInfo> readPngHeader(const fs::path& file) {
 
 struct AtlasFrame {
   std::string atlas;
-  Rect frame;
+  FrameRect frame;
   double offsetX = 0, offsetY = 0;
-  Rect sourceColor;
+  FrameRect sourceColor;
   int sourceW = 0, sourceH = 0;
   bool rotated = false;
 };

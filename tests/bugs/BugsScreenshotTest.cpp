@@ -26,7 +26,7 @@ using rendertest::OffscreenGL;
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 480;
+constexpr int kBugsWidth = 320, kBugsHeight = 480;
 constexpr eng::Rgba kGround{150, 200, 120, 255};
 // Columns of the three looks, rows of the poses.
 constexpr float kAntX[3] = {30, 80, 130};
@@ -81,7 +81,7 @@ int differIn(const OffscreenGL& gl, float x0, float y0, float x1, float y1, floa
 }
 
 TEST_F(BugsScreenshotTest, EveryLookIdleWalkingCarryingAndTurnedWithTheBuiltArt) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kBugsWidth, kBugsHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     auto* frames = eng::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("texture1.plist"));

@@ -31,7 +31,7 @@ using rendertest::OffscreenGL;
 namespace {
 
 // A phone-shaped screen: 320 x 568 design units, one unit to the pixel.
-constexpr int kWidth = 320, kHeight = 568;
+constexpr int kGameOverWidth = 320, kGameOverHeight = 568;
 
 class GameOverScreenshotTest : public ::testing::Test {
 protected:
@@ -82,7 +82,7 @@ int brightness(const OffscreenGL& gl, float x, float y, float w, float h) {
 }
 
 TEST_F(GameOverScreenshotTest, EveryButtonKind) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kGameOverWidth, kGameOverHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     ASSERT_TRUE(loadArt());
     eng::Scene* scene = eng::Scene::create();
@@ -165,7 +165,7 @@ class GameOverResultTest : public GameOverScreenshotTest, public ::testing::With
 
 TEST_P(GameOverResultTest, TheBoxAfterItsCountUp) {
     const Result r = GetParam();
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kGameOverWidth, kGameOverHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     ASSERT_TRUE(loadArt());
     eng::seedRandom(5);
@@ -179,7 +179,7 @@ TEST_P(GameOverResultTest, TheBoxAfterItsCountUp) {
     eng::Director::getInstance()->runWithScene(scene);
     run(0.5f);
     gl.draw(scene);
-    const float cx = kWidth / 2.0f, cy = kHeight / 2.0f;
+    const float cx = kGameOverWidth / 2.0f, cy = kGameOverHeight / 2.0f;
     // A patch of the tablecloth above the card.
     const int clothBefore = brightness(gl, cx - 5, cy + 150, 10, 10);
 
@@ -228,7 +228,7 @@ TEST_P(GameOverResultTest, TheBoxAfterItsCountUp) {
 // the card, and the four insects stand apart. Drawn with and without the dancers (confetti
 // hidden), so that any pixel that changes belongs to them.
 TEST_F(GameOverScreenshotTest, DancersStayOnTheCardAndTheInsectsStandApart) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kGameOverWidth, kGameOverHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     ASSERT_TRUE(loadArt());
     eng::seedRandom(5);
@@ -253,7 +253,7 @@ TEST_F(GameOverScreenshotTest, DancersStayOnTheCardAndTheInsectsStandApart) {
     }
     ASSERT_EQ(dancers.size(), 8u);
 
-    const float cy = kHeight / 2.0f;
+    const float cy = kGameOverHeight / 2.0f;
     const float cardTop = cy + 187 / 2.0f; // the top of the light border
     // Which pixels the dancers in `shown` change, one flag per pixel, rows from the top.
     auto drawnBy = [&](const std::vector<eng::Node*>& shown) {
@@ -272,17 +272,17 @@ TEST_F(GameOverScreenshotTest, DancersStayOnTheCardAndTheInsectsStandApart) {
         return changed;
     };
     auto changedAt = [&](const std::vector<bool>& changed, int x, float y) {
-        return changed[size_t(kHeight - 1 - int(y)) * kWidth + size_t(x)];
+        return changed[size_t(kGameOverHeight - 1 - int(y)) * kGameOverWidth + size_t(x)];
     };
     // Half a second of the dance: the feet go up and down once, the ladybugs rise.
     for (int step = 0; step < 6; ++step) {
         const std::vector<bool> changed = drawnBy(dancers);
         int above = 0, drawn = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                if (!changed[size_t(y) * kWidth + size_t(x)]) continue;
+        for (int y = 0; y < kGameOverHeight; ++y) {
+            for (int x = 0; x < kGameOverWidth; ++x) {
+                if (!changed[size_t(y) * kGameOverWidth + size_t(x)]) continue;
                 ++drawn;
-                if (float(kHeight - 1 - y) >= cardTop) ++above;
+                if (float(kGameOverHeight - 1 - y) >= cardTop) ++above;
             }
         }
         EXPECT_GT(drawn, 400) << "the dancers are drawn";
@@ -294,8 +294,8 @@ TEST_F(GameOverScreenshotTest, DancersStayOnTheCardAndTheInsectsStandApart) {
     int lastRight = -1;
     for (eng::Node* insect : insects) {
         const std::vector<bool> changed = drawnBy({insect});
-        int x0 = kWidth, x1 = -1;
-        for (int x = 0; x < kWidth; ++x) {
+        int x0 = kGameOverWidth, x1 = -1;
+        for (int x = 0; x < kGameOverWidth; ++x) {
             for (float y = cy + 20; y < cardTop; ++y) {
                 if (changedAt(changed, x, y)) {
                     x0 = std::min(x0, x);

@@ -26,7 +26,7 @@ using rendertest::OffscreenGL;
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 568;
+constexpr int kGrownupsWidth = 320, kGrownupsHeight = 568;
 
 eng::Rgba opaque(eng::Rgb c) { return {c.r, c.g, c.b, 255}; }
 // `top` at `alpha` over `under`, as the renderer blends.
@@ -89,7 +89,7 @@ protected:
 };
 
 TEST_F(GrownupsScreenshotTest, TheOpenGateWithASum) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kGrownupsWidth, kGrownupsHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     ASSERT_TRUE(loadArt());
     VQParentGate* gate = VQParentGate::getInstance();
@@ -101,7 +101,7 @@ TEST_F(GrownupsScreenshotTest, TheOpenGateWithASum) {
     gl.draw(scene);
     EXPECT_TRUE(gl.save("parent_gate.png"));
 
-    const float cx = kWidth * 0.5f, cy = kHeight * 0.5f;
+    const float cx = kGrownupsWidth * 0.5f, cy = kGrownupsHeight * 0.5f;
     // The grass dimmed around the panel, the panel itself beside the answers.
     EXPECT_TRUE(rendertest::colorNear(gl.at(20, 20), over({0, 0, 0}, 125, grass), 4));
     EXPECT_TRUE(rendertest::colorNear(gl.at(cx + 100, cy + 30), opaque(VQColorManager::getColor3B(COLOR_PANEL)), 6));
@@ -125,7 +125,7 @@ TEST_F(GrownupsScreenshotTest, TheOpenGateWithASum) {
 }
 
 TEST_F(GrownupsScreenshotTest, TheGrownUpsPanelWithTheMusicOnAndTheSoundsOff) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kGrownupsWidth, kGrownupsHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     ASSERT_TRUE(loadArt());
     // Switches of the test's own, not the player's.
@@ -157,7 +157,7 @@ TEST_F(GrownupsScreenshotTest, TheGrownUpsPanelWithTheMusicOnAndTheSoundsOff) {
 }
 
 TEST_F(GrownupsScreenshotTest, TheOpenConsentBox) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kGrownupsWidth, kGrownupsHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     ASSERT_TRUE(loadArt());
     CookieEUBox* box = CookieEUBox::getInstance();

@@ -26,7 +26,7 @@ using rendertest::OffscreenGL;
 namespace {
 
 // A phone-shaped screen: 320 x 568 design units, one unit to the pixel.
-constexpr int kWidth = 320, kHeight = 568;
+constexpr int kSceneryWidth = 320, kSceneryHeight = 568;
 
 int distance(const eng::Rgba& a, const eng::Rgb& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_P(SceneryScreenshotTest, GroundAndSkyOfEachWeatherWithTheBuiltArt) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kSceneryWidth, kSceneryHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     auto* frames = eng::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("texture1.plist"));
@@ -61,7 +61,7 @@ TEST_P(SceneryScreenshotTest, GroundAndSkyOfEachWeatherWithTheBuiltArt) {
     Sky* sky = Sky::getInstance();
     ASSERT_NE(ground, nullptr);
     ASSERT_NE(sky, nullptr);
-    const float W = kWidth, H = kHeight;
+    const float W = kSceneryWidth, H = kSceneryHeight;
     ground->setPosition(0, 0);
     scene->addChild(ground, 5);
     sky->setPosition(W * 0.5f, H + 20);
@@ -76,8 +76,8 @@ TEST_P(SceneryScreenshotTest, GroundAndSkyOfEachWeatherWithTheBuiltArt) {
     // Most of the lower half is the ground colour, lightly patterned by the strips.
     const eng::Rgb groundColor = VQColorManager::getColor3B(Background::groundColor(weather));
     int nearGround = 0, total = 0;
-    for (int y = 0; y < kHeight / 2; y += 4) {
-        for (int x = 0; x < kWidth; x += 4, ++total) nearGround += distance(gl.at(float(x), float(y)), groundColor) < 90;
+    for (int y = 0; y < kSceneryHeight / 2; y += 4) {
+        for (int x = 0; x < kSceneryWidth; x += 4, ++total) nearGround += distance(gl.at(float(x), float(y)), groundColor) < 90;
     }
     EXPECT_GT(nearGround, total * 3 / 4);
     // Every decoration shows something other than the ground at its centre.
@@ -96,7 +96,7 @@ TEST_P(SceneryScreenshotTest, GroundAndSkyOfEachWeatherWithTheBuiltArt) {
 // The four shade pictures meet and end where each of them is clear: along every join and every
 // outer edge the sky changes nothing, while the shade between them is plainly there.
 TEST_P(SceneryScreenshotTest, TreeShadeHasNoSeamsAndNoCutEdges) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kSceneryWidth, kSceneryHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     auto* frames = eng::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("texture1.plist"));
@@ -109,7 +109,7 @@ TEST_P(SceneryScreenshotTest, TreeShadeHasNoSeamsAndNoCutEdges) {
     scene->addChild(eng::LayerColor::create(VQColorManager::getColor4B(Background::groundColor(GetParam()))), 5);
     Sky* sky = Sky::getInstance();
     ASSERT_NE(sky, nullptr);
-    const float W = kWidth, H = kHeight, top = H + 20;
+    const float W = kSceneryWidth, H = kSceneryHeight, top = H + 20;
     sky->setPosition(W * 0.5f, top);
     scene->addChild(sky, 2000);
     eng::Director::getInstance()->runWithScene(scene);
@@ -124,9 +124,9 @@ TEST_P(SceneryScreenshotTest, TreeShadeHasNoSeamsAndNoCutEdges) {
     const std::vector<uint8_t>& plain = gl.pixels();
     auto change = [&](float x, float y) {
         // Rows are read back from the top, as OffscreenGL::at does.
-        const int px = static_cast<int>(x), py = kHeight - 1 - static_cast<int>(y);
-        if (px < 0 || px >= kWidth || py < 0 || py >= kHeight) return 0;
-        const size_t i = (size_t(py) * kWidth + size_t(px)) * 4;
+        const int px = static_cast<int>(x), py = kSceneryHeight - 1 - static_cast<int>(y);
+        if (px < 0 || px >= kSceneryWidth || py < 0 || py >= kSceneryHeight) return 0;
+        const size_t i = (size_t(py) * kSceneryWidth + size_t(px)) * 4;
         return std::abs(shaded[i] - plain[i]) + std::abs(shaded[i + 1] - plain[i + 1]) + std::abs(shaded[i + 2] - plain[i + 2]);
     };
     // The pictures' corners on screen, from how the sky lays them out (160 x 128 each, picture 1

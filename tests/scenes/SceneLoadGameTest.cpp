@@ -49,18 +49,18 @@ INSTANTIATE_TEST_SUITE_P(Weathers, SceneLoadGameGroundTest,
                          ::testing::Values(Ground{0, COLOR_GRASS}, Ground{1, COLOR_SNOW}, Ground{2, COLOR_SAND},
                                            Ground{3, COLOR_GRASS}, Ground{-1, COLOR_GRASS}));
 
-struct Pace {
+struct LoadPace {
     float dt;
     int switchFrame;
-    friend std::ostream& operator<<(std::ostream& out, const Pace& p) {
+    friend std::ostream& operator<<(std::ostream& out, const LoadPace& p) {
         return out << "dt " << p.dt << ", frame " << p.switchFrame;
     }
 };
 
-class SceneLoadGamePaceTest : public SceneLoadGameTest, public ::testing::WithParamInterface<Pace> {};
+class SceneLoadGamePaceTest : public SceneLoadGameTest, public ::testing::WithParamInterface<LoadPace> {};
 
 TEST_P(SceneLoadGamePaceTest, OpensANewGameInTheFrameTheWaitIsUp) {
-    const Pace pace = GetParam();
+    const LoadPace pace = GetParam();
     ASSERT_NE(start<SceneLoadGame>(SceneLoadGame::createScene()), nullptr);
     runFrames(pace.switchFrame - 1, pace.dt);
     ASSERT_NE(running<SceneLoadGame>(), nullptr) << "switched early";
@@ -69,8 +69,8 @@ TEST_P(SceneLoadGamePaceTest, OpensANewGameInTheFrameTheWaitIsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, SceneLoadGamePaceTest,
-                         ::testing::Values(Pace{1.0f / 60.0f, 90}, Pace{1.0f / 30.0f, 45}, Pace{0.1f, 15},
-                                           Pace{0.5f, 3}, Pace{2.0f, 1}));
+                         ::testing::Values(LoadPace{1.0f / 60.0f, 90}, LoadPace{1.0f / 30.0f, 45}, LoadPace{0.1f, 15},
+                                           LoadPace{0.5f, 3}, LoadPace{2.0f, 1}));
 
 TEST_F(SceneLoadGameTest, TheDotsCycleEveryQuarterSecond) {
     SceneLoadGame* loading = start<SceneLoadGame>(SceneLoadGame::createScene());

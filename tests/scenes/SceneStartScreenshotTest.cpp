@@ -24,7 +24,7 @@ using rendertest::OffscreenGL;
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 568;
+constexpr int kStartWidth = 320, kStartHeight = 568;
 
 class SceneStartScreenshotTest : public ::testing::Test {
 protected:
@@ -58,16 +58,16 @@ protected:
 bool differs(const eng::Rgba& a, const eng::Rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30; }
 
 TEST_F(SceneStartScreenshotTest, TheTitleScreenWithTheBuiltArt) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kStartWidth, kStartHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     SceneStart* screen = shoot(gl, true, 1.0f, "start_screen.png");
     ASSERT_NE(screen, nullptr);
-    ASSERT_FLOAT_EQ(screen->_visibleSize.height, kHeight);
+    ASSERT_FLOAT_EQ(screen->_visibleSize.height, kStartHeight);
 
     const int weather = Background::_WEATHER;
     const eng::Rgba ground = VQColorManager::getColor4B(weather == 1 ? COLOR_SNOW : weather == 2 ? COLOR_SAND : COLOR_GRASS);
     // The backdrop left of the basket and in the bottom-left corner is the weather's colour.
-    EXPECT_TRUE(rendertest::colorNear(gl.at(8, kHeight * 0.5f), ground)) << "weather " << weather;
+    EXPECT_TRUE(rendertest::colorNear(gl.at(8, kStartHeight * 0.5f), ground)) << "weather " << weather;
     EXPECT_TRUE(rendertest::colorNear(gl.at(8, 8), ground));
     // The sign, the basket, the play button and the more-apps button are drawn.
     const eng::Point sign = scenestest::worldAnchor(screen->_logoSign);
@@ -77,12 +77,12 @@ TEST_F(SceneStartScreenshotTest, TheTitleScreenWithTheBuiltArt) {
     for (const eng::Point& at : {sign, eng::Point{basket.x, basket.y - 30}, play, more}) {
         EXPECT_TRUE(differs(gl.at(at.x, at.y), ground)) << "nothing drawn at " << at.x << ", " << at.y;
     }
-    EXPECT_GT(more.x, kWidth - 60) << "the more-apps button rests in the lower right corner";
+    EXPECT_GT(more.x, kStartWidth - 60) << "the more-apps button rests in the lower right corner";
     EXPECT_LT(more.y, 60);
 }
 
 TEST_F(SceneStartScreenshotTest, TheConsentBoxCoversTheFirstStartScreen) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kStartWidth, kStartHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     SceneStart* screen = shoot(gl, false, 1.0f, "start_screen_consent.png");
     ASSERT_NE(screen, nullptr);
@@ -91,7 +91,7 @@ TEST_F(SceneStartScreenshotTest, TheConsentBoxCoversTheFirstStartScreen) {
     const eng::Rgba ink = VQColorManager::getColor4B(COLOR_INK);
     const eng::Point play = scenestest::worldAnchor(screen->_playButton->_picture);
     EXPECT_TRUE(rendertest::colorNear(gl.at(8, 300), ink, 25));
-    EXPECT_TRUE(rendertest::colorNear(gl.at(kWidth - 8, kHeight - 8), ink, 25));
+    EXPECT_TRUE(rendertest::colorNear(gl.at(kStartWidth - 8, kStartHeight - 8), ink, 25));
     EXPECT_TRUE(rendertest::colorNear(gl.at(play.x + 60, play.y), ink, 25));
     // The OK and SEE MORE buttons stand out.
     for (ButtonBase* button : {screen->_cookieBox->_okButton, screen->_cookieBox->_seeMoreButton}) {

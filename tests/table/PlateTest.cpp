@@ -20,7 +20,7 @@ namespace {
 
 class PlateTest : public TableTest {};
 
-Food* foodOn(Plate* plate) {
+Food* foodOnPlate(Plate* plate) {
     for (eng::Node* child : plate->getChildren()) {
         if (auto* food = dynamic_cast<Food*>(child)) return food;
     }
@@ -105,7 +105,7 @@ TEST_F(PlateTest, FoodLastsSixBitesThenThePlateTakesAnother) {
 
     plate->placeFood(FOOD_TYPE(3), FOOD_VARIANT(2), 45);
     EXPECT_FALSE(plate->isEmpty());
-    Food* food = foodOn(plate);
+    Food* food = foodOnPlate(plate);
     ASSERT_NE(food, nullptr);
     EXPECT_EQ(food->getAnchorPoint(), (eng::Point{0, 0}));
     EXPECT_FLOAT_EQ(food->getRotation(), 45);
@@ -114,24 +114,24 @@ TEST_F(PlateTest, FoodLastsSixBitesThenThePlateTakesAnother) {
     EXPECT_EQ(food->getLocalZOrder(), 10);
 
     plate->placeFood(FOOD_TYPE(1), FOOD_VARIANT(0), 0); // not empty: ignored
-    EXPECT_EQ(foodOn(plate), food);
+    EXPECT_EQ(foodOnPlate(plate), food);
 
     for (int bite = 1; bite <= 5; ++bite) {
         eng::RefPtr<Food> chunk(plate->bite());
         ASSERT_TRUE(chunk) << "bite " << bite;
         EXPECT_FALSE(plate->isEmpty());
-        EXPECT_EQ(foodOn(plate), food);
+        EXPECT_EQ(foodOnPlate(plate), food);
     }
     eng::RefPtr<Food> last(plate->bite());
     EXPECT_TRUE(last);
     EXPECT_EQ(last->getFoodType(), 3);
     EXPECT_TRUE(plate->isEmpty());
-    EXPECT_EQ(foodOn(plate), nullptr);
+    EXPECT_EQ(foodOnPlate(plate), nullptr);
     EXPECT_EQ(plate->bite(), nullptr);
 
     plate->placeFood(FOOD_TYPE(1), FOOD_VARIANT(0), 0);
-    ASSERT_NE(foodOn(plate), nullptr);
-    EXPECT_EQ(foodOn(plate)->getFoodType(), 1);
+    ASSERT_NE(foodOnPlate(plate), nullptr);
+    EXPECT_EQ(foodOnPlate(plate)->getFoodType(), 1);
 }
 
 TEST_F(PlateTest, LaidFoodDrawsItsMaskAngleThenItsOffset) {
@@ -145,7 +145,7 @@ TEST_F(PlateTest, LaidFoodDrawsItsMaskAngleThenItsOffset) {
         eng::RefPtr<Plate> plate(Plate::createWithType(PLATE_TYPE(1), 10));
         eng::seedRandom(seed);
         plate->placeFood(FOOD_TYPE(2), FOOD_VARIANT(1), 0);
-        Food* food = foodOn(plate.get());
+        Food* food = foodOnPlate(plate.get());
         ASSERT_NE(food, nullptr);
         EXPECT_EQ(food->getPosition(), (eng::Point{x, y}));
         EXPECT_FLOAT_EQ(spriteWithFrame(food, "mask_food_0.png")->getRotation(), angle);

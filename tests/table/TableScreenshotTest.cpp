@@ -16,7 +16,7 @@ using rendertest::OffscreenGL;
 namespace {
 
 // A phone-shaped screen: 320 x 568 design units, one unit to the pixel.
-constexpr int kWidth = 320, kHeight = 568;
+constexpr int kTableWidth = 320, kTableHeight = 568;
 
 int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     int n = 0;
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(TableScreenshotTest, EveryItemAndEachBasketStageWithTheBuiltArt) {
-    OffscreenGL gl(kWidth, kHeight);
+    OffscreenGL gl(kTableWidth, kTableHeight);
     REQUIRE_OFFSCREEN_GL(gl);
     auto* frames = eng::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("texture1.plist"));
@@ -57,7 +57,7 @@ TEST_F(TableScreenshotTest, EveryItemAndEachBasketStageWithTheBuiltArt) {
 
     // Something is drawn at the cloth's centre and at every seat, serving plate and thermos
     // (the screen is cleared to black; no picture of ours is black there).
-    const float cx = kWidth * 0.5f, cy = kHeight * 0.5f;
+    const float cx = kTableWidth * 0.5f, cy = kTableHeight * 0.5f;
     const eng::Point items[] = {{cx, cy},           {cx - 70, cy - 90}, {cx - 110, cy + 120}, {cx + 75, cy + 85},
                                 {cx + 5, cy - 95},  {cx - 125, cy + 46}, {cx + 1, cy + 100},   {cx + 70, cy - 30},
                                 {cx - 30, cy + 20}};

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& file) {
+std::string readFile(const fs::path& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -59,8 +59,8 @@ TEST(QuitSignalsTest, TheGameEndsCleanlyOnSigintOrSigtermInEveryRuntime) {
 
         // Once the start screen has been reached the game is in its frame loop.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (readText(log).find("trace: scene") == std::string::npos &&
-               readText(log).find("SMALL") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        while (readFile(log).find("trace: scene") == std::string::npos &&
+               readFile(log).find("SMALL") == std::string::npos && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_EQ(::kill(pid, c.signal), 0);
@@ -73,14 +73,14 @@ TEST(QuitSignalsTest, TheGameEndsCleanlyOnSigintOrSigtermInEveryRuntime) {
         if (done == 0) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
-            FAIL() << "still running 20 s after the signal\n" << readText(log);
+            FAIL() << "still running 20 s after the signal\n" << readFile(log);
         }
-        const std::string text = readText(log);
+        const std::string text = readFile(log);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
                                        << text;
         EXPECT_EQ(WEXITSTATUS(status), c.status) << text;
         EXPECT_NE(text.find("Ended by signal " + std::to_string(c.signal)), std::string::npos) << text;
-        EXPECT_EQ(readText(settings), "Skerrow_EUCOOKIE=true\nsomething of mine\n");
+        EXPECT_EQ(readFile(settings), "Skerrow_EUCOOKIE=true\nsomething of mine\n");
     }
     fs::remove_all(dir);
 }

@@ -7,7 +7,7 @@ using eng::sdl::LifecycleChange;
 
 namespace {
 
-SDL_Event windowEvent(Uint8 what) {
+SDL_Event lifecycleEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
@@ -29,20 +29,20 @@ TEST(LifecycleTest, ReportsEachTripToTheBackgroundOnce) {
         bool background; // after the event
     };
     const Step steps[] = {
-        {windowEvent(SDL_WINDOWEVENT_SHOWN), None, false},
-        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), Back, true},
-        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), None, true},  // already in the background
-        {windowEvent(SDL_WINDOWEVENT_RESTORED), None, true},   // still without focus
-        {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Fore, false},
-        {windowEvent(SDL_WINDOWEVENT_MOVED), None, false},
-        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), Back, true},
-        {windowEvent(SDL_WINDOWEVENT_RESTORED), Fore, false},
+        {lifecycleEvent(SDL_WINDOWEVENT_SHOWN), None, false},
+        {lifecycleEvent(SDL_WINDOWEVENT_FOCUS_LOST), Back, true},
+        {lifecycleEvent(SDL_WINDOWEVENT_MINIMIZED), None, true},  // already in the background
+        {lifecycleEvent(SDL_WINDOWEVENT_RESTORED), None, true},   // still without focus
+        {lifecycleEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Fore, false},
+        {lifecycleEvent(SDL_WINDOWEVENT_MOVED), None, false},
+        {lifecycleEvent(SDL_WINDOWEVENT_MINIMIZED), Back, true},
+        {lifecycleEvent(SDL_WINDOWEVENT_RESTORED), Fore, false},
         {appEvent(SDL_APP_WILLENTERBACKGROUND), Back, true},
         {appEvent(SDL_APP_DIDENTERBACKGROUND), None, true},
         {appEvent(SDL_APP_WILLENTERFOREGROUND), Fore, false},
         {appEvent(SDL_APP_DIDENTERFOREGROUND), None, false},
-        {windowEvent(SDL_WINDOWEVENT_HIDDEN), Back, true},
-        {windowEvent(SDL_WINDOWEVENT_SHOWN), Fore, false},
+        {lifecycleEvent(SDL_WINDOWEVENT_HIDDEN), Back, true},
+        {lifecycleEvent(SDL_WINDOWEVENT_SHOWN), Fore, false},
     };
     Lifecycle lifecycle;
     int index = 0;
@@ -56,10 +56,10 @@ TEST(LifecycleTest, ReportsEachTripToTheBackgroundOnce) {
 
 TEST(LifecycleTest, RunningUnfocusedPausesOnlyWhenMinimisedOrHidden) {
     Lifecycle lifecycle(false);
-    EXPECT_EQ(lifecycle.onEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), LifecycleChange::None);
+    EXPECT_EQ(lifecycle.onEvent(lifecycleEvent(SDL_WINDOWEVENT_FOCUS_LOST)), LifecycleChange::None);
     EXPECT_FALSE(lifecycle.inBackground());
-    EXPECT_EQ(lifecycle.onEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED)), LifecycleChange::EnterBackground);
-    EXPECT_EQ(lifecycle.onEvent(windowEvent(SDL_WINDOWEVENT_RESTORED)), LifecycleChange::EnterForeground);
+    EXPECT_EQ(lifecycle.onEvent(lifecycleEvent(SDL_WINDOWEVENT_MINIMIZED)), LifecycleChange::EnterBackground);
+    EXPECT_EQ(lifecycle.onEvent(lifecycleEvent(SDL_WINDOWEVENT_RESTORED)), LifecycleChange::EnterForeground);
 }
 
 } // namespace
