@@ -36,7 +36,7 @@ protected:
     void doResumeAll() override { paused = false; }
 };
 
-std::unique_ptr<AudioEngine>& installed() {
+std::unique_ptr<AudioEngine>& installedEngine() {
     static std::unique_ptr<AudioEngine> engine;
     return engine;
 }
@@ -61,18 +61,18 @@ float checkedPitch(float pitch) {
 AudioEngine::~AudioEngine() = default;
 
 AudioEngine* AudioEngine::getInstance() {
-    auto& engine = installed();
+    auto& engine = installedEngine();
     if (!engine) engine = std::make_unique<SilentAudioEngine>();
     return engine.get();
 }
 
 void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) {
-    installed() = std::move(engine);
+    installedEngine() = std::move(engine);
 }
 
 void AudioEngine::installLate(std::unique_ptr<AudioEngine> engine) {
     if (!engine) return;
-    if (auto* silent = dynamic_cast<SilentAudioEngine*>(installed().get())) {
+    if (auto* silent = dynamic_cast<SilentAudioEngine*>(installedEngine().get())) {
         engine->_musicVolume = silent->_musicVolume;
         engine->_effectsVolume = silent->_effectsVolume;
         engine->doSetBackgroundMusicVolume(engine->_musicVolume);
@@ -82,7 +82,7 @@ void AudioEngine::installLate(std::unique_ptr<AudioEngine> engine) {
         if (!silent->musicPlaying.empty()) engine->doPlayBackgroundMusic(silent->musicPlaying, silent->musicLoops);
         if (silent->paused) engine->doPauseAll();
     }
-    installed() = std::move(engine);
+    installedEngine() = std::move(engine);
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {

@@ -9,12 +9,12 @@ namespace eng {
 
 namespace {
 
-std::unique_ptr<HttpClient>& installed() {
+std::unique_ptr<HttpClient>& installedClient() {
     static std::unique_ptr<HttpClient> client;
     return client;
 }
 
-HttpClient::Factory& factory() {
+HttpClient::Factory& clientFactory() {
     static HttpClient::Factory f;
     return f;
 }
@@ -33,7 +33,7 @@ protected:
 // `settle` waits for whichever client is installed.
 void probeOnce() {
     static const bool probed = [] {
-        addPendingWorkProbe([] { return installed() && installed()->pendingCount() > 0; });
+        addPendingWorkProbe([] { return installedClient() && installedClient()->pendingCount() > 0; });
         return true;
     }();
     (void)probed;
@@ -45,17 +45,17 @@ HttpClient::~HttpClient() = default;
 
 HttpClient* HttpClient::getInstance() {
     probeOnce();
-    auto& client = installed();
-    if (!client) client = factory() ? factory()() : nullptr;
+    auto& client = installedClient();
+    if (!client) client = clientFactory() ? clientFactory()() : nullptr;
     if (!client) client = std::make_unique<OfflineHttpClient>();
     return client.get();
 }
 
-void HttpClient::setFactory(Factory f) { factory() = std::move(f); }
+void HttpClient::setFactory(Factory f) { clientFactory() = std::move(f); }
 
 void HttpClient::setInstance(std::unique_ptr<HttpClient> client) {
     probeOnce();
-    installed() = std::move(client);
+    installedClient() = std::move(client);
 }
 
 void HttpClient::send(HttpRequest request) {
@@ -77,7 +77,7 @@ void HttpClient::deliver(HttpRequest request, HttpResponse response) {
     Director::getInstance()->performInMainThread(
         [callback = std::move(request.callback), response = std::move(response)] {
             trace("http %ld %zu", response.status, response.body.size());
-            if (callback) callback(installed().get(), &response);
+            if (callback) callback(installedClient().get(), &response);
         });
     --_pending;
 }

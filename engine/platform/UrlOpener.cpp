@@ -12,7 +12,7 @@ protected:
     bool doOpen(const std::string&) override { return true; }
 };
 
-std::unique_ptr<UrlOpener>& installed() {
+std::unique_ptr<UrlOpener>& installedOpener() {
     static std::unique_ptr<UrlOpener> opener;
     return opener;
 }
@@ -29,12 +29,12 @@ bool isSafeWebAddress(const std::string& url) {
 UrlOpener::~UrlOpener() = default;
 
 UrlOpener* UrlOpener::getInstance() {
-    auto& opener = installed();
+    auto& opener = installedOpener();
     if (!opener) opener = std::make_unique<NoBrowserUrlOpener>();
     return opener.get();
 }
 
-void UrlOpener::setInstance(std::unique_ptr<UrlOpener> opener) { installed() = std::move(opener); }
+void UrlOpener::setInstance(std::unique_ptr<UrlOpener> opener) { installedOpener() = std::move(opener); }
 
 bool UrlOpener::openUrl(const std::string& url) {
     if (!isSafeWebAddress(url)) {

@@ -3,21 +3,21 @@
 namespace eng {
 
 namespace {
-View::Factory& factory() {
+View::Factory& viewFactory() {
     static View::Factory f;
     return f;
 }
 Size g_defaultFrameSize{480, 854};
 } // namespace
 
-void View::setFactory(Factory f) { factory() = std::move(f); }
+void View::setFactory(Factory f) { viewFactory() = std::move(f); }
 void View::setDefaultFrameSize(Size pixels) { g_defaultFrameSize = pixels; }
 Size View::getDefaultFrameSize() { return g_defaultFrameSize; }
 
 View* View::create(const std::string& title) { return create(title, g_defaultFrameSize); }
 
 View* View::create(const std::string& title, Size frameSize) {
-    if (factory()) return factory()(title, frameSize);
+    if (viewFactory()) return viewFactory()(title, frameSize);
     auto* view = new View();
     view->_title = title;
     view->setDrawableSize(frameSize);

@@ -20,7 +20,7 @@ Sprite* Sprite::make(F&& initialise) {
 }
 
 namespace {
-float contentScale() { return Director::getInstance()->getContentScaleFactor(); }
+float scaleFactor() { return Director::getInstance()->getContentScaleFactor(); }
 } // namespace
 
 Sprite* Sprite::create() {
@@ -146,7 +146,7 @@ Quad Sprite::makeQuad(const AffineTransform& nodeToWorld) const {
     // Texture coordinates of the corners BL, BR, TL, TR before flipping.
     float uv[4][2] = {};
     if (_texture) {
-        float scale = contentScale();
+        float scale = scaleFactor();
         float tw = static_cast<float>(_texture->getPixelsWide());
         float th = static_cast<float>(_texture->getPixelsHigh());
         float rx = _rect.origin.x * scale, ry = _rect.origin.y * scale;

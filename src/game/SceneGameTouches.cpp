@@ -21,7 +21,7 @@
 
 namespace {
 
-void playSound(VQSOUNDFX fx) { VQSoundManager::getInstance()->playSoundFX(fx); }
+void playEffect(VQSOUNDFX fx) { VQSoundManager::getInstance()->playSoundFX(fx); }
 
 } // namespace
 
@@ -82,7 +82,7 @@ bool SceneGame::beginTouchInStage(int id, eng::Point P) {
 void SceneGame::touchTableExtras(eng::Point P) {
     _background->animateAddonsAt(P);
     if (_homeButton->getBoundingBox().containsPoint(P) && beginToLeave()) {
-        playSound(SFX_BUTTON_CLICK);
+        playEffect(SFX_BUTTON_CLICK);
         _homeButton->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f), eng::ScaleTo::create(0.1f, 1.0f),
                                                      eng::CallFunc::create([this] { goHome(); })));
     }
@@ -126,7 +126,7 @@ void SceneGame::grabPlateFromBasket(int id, eng::Point P) {
         _grabbedPlace[id] = place;
         carry(id, plate, P);
         showPlatePlaces();
-        playSound(SFX_GRAB_PLATE);
+        playEffect(SFX_GRAB_PLATE);
         return true;
     });
 }
@@ -141,7 +141,7 @@ void SceneGame::grabCupFromBasket(int id, eng::Point P) {
         _grabbedPlace[id] = place;
         carry(id, cup, P);
         showCupPlaces();
-        playSound(SFX_GRAB_CUP);
+        playEffect(SFX_GRAB_CUP);
         return true;
     });
 }
@@ -157,7 +157,7 @@ void SceneGame::grabFoodPlateFromBasket(int id, eng::Point P) {
         _grabbedPlace[id] = place;
         carry(id, serving, P);
         _foodPlate->showFoodPlatePlace();
-        playSound(SFX_GRAB_FOOD_PLATE);
+        playEffect(SFX_GRAB_FOOD_PLATE);
         return true;
     });
 }
@@ -172,7 +172,7 @@ void SceneGame::grabThermosFromBasket(int id, eng::Point P) {
         _grabbedPlace[id] = place;
         carry(id, icon, P);
         _thermos->showThermosPlace();
-        playSound(SFX_THERMOS_GRAB);
+        playEffect(SFX_THERMOS_GRAB);
         return true;
     });
 }
@@ -192,13 +192,13 @@ bool SceneGame::chaseInsect(eng::Point P) {
     for (int z = 0; z < 3; ++z) {
         if (!_ants[z]->canBeChasedAt(P)) continue;
         _towerDefenseManager->runAwayAnt(_ants[z], ZONE(z));
-        playSound(SFX_FRIEND_TAPPED);
+        playEffect(SFX_FRIEND_TAPPED);
         return true;
     }
     for (int z = 0; z < 3; ++z) {
         if (!_ladybugs[z]->canBeChasedAt(P)) continue;
         _towerDefenseManager->runAwayLadybug(_ladybugs[z], ZONE(z));
-        playSound(SFX_FRIEND_TAPPED);
+        playEffect(SFX_FRIEND_TAPPED);
         return true;
     }
     return false;
@@ -209,7 +209,7 @@ void SceneGame::grabThermosToPour(int id, eng::Point P) {
     _thermos->startMoving();
     beginToTouch(id, _thermos, true);
     _thermosTouchId = id;
-    playSound(SFX_THERMOS_GRAB);
+    playEffect(SFX_THERMOS_GRAB);
 }
 
 void SceneGame::drinkFromCups(eng::Point P) {
@@ -217,7 +217,7 @@ void SceneGame::drinkFromCups(eng::Point P) {
         if (!cup->pictureContains(P) || !cup->isFilled()) continue;
         eng::RefPtr<DrinkDrop> drop(cup->drink());
         _towerDefenseManager->addScoreToPeeps();
-        playSound(SFX_PEEP_SIP);
+        playEffect(SFX_PEEP_SIP);
     }
 }
 
@@ -228,7 +228,7 @@ void SceneGame::grabFoodFromServingPlate(int id, eng::Point P) {
     Food* piece = _foodPlate->grabFood();
     if (!piece) return;
     _draggedFood[id] = piece;
-    playSound(SFX_FOOD_GRAB);
+    playEffect(SFX_FOOD_GRAB);
     // Anchored at its corner, the piece's picture is centred on the finger.
     piece->setAnchorPoint({0, 0});
     carry(id, piece, P);
@@ -248,7 +248,7 @@ void SceneGame::biteFromPlates(eng::Point P) {
         if (!plate->pictureContains(P) || plate->isEmpty()) continue;
         eng::RefPtr<Food> chunk(plate->bite());
         _towerDefenseManager->addScoreToPeeps();
-        playSound(SFX_PEEP_MUNCH);
+        playEffect(SFX_PEEP_MUNCH);
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kPanelFrame = "9slicebg.png";
+const char* const kBoxFrame = "9slicebg.png";
 const char* const kScoreFont = "pj.fnt";
 constexpr uint8_t kDimOpacity = 125;
 constexpr uint8_t kPanelOpacity = 250;
@@ -27,7 +27,7 @@ eng::Sprite* addSprite(eng::Node* parent, const char* frame, eng::Point at, int 
 }
 
 eng::Scale9Sprite* addPanel(eng::Node* parent, eng::Size size, eng::Point at, int z, VQColor color) {
-    eng::Scale9Sprite* panel = eng::Scale9Sprite::createWithSpriteFrameName(kPanelFrame);
+    eng::Scale9Sprite* panel = eng::Scale9Sprite::createWithSpriteFrameName(kBoxFrame);
     if (!panel) return nullptr;
     panel->setContentSize(size);
     panel->setPosition(at);

@@ -11,8 +11,8 @@
 #include "ui/VQColorManager.h"
 
 namespace {
-constexpr uint8_t kDimming = 125;
-constexpr eng::Size kPanelSize{220, 200};
+constexpr uint8_t kGateDimming = 125;
+constexpr eng::Size kGatePanelSize{220, 200};
 constexpr float kColumnGap = 10;
 constexpr float kRowGap = 15;
 // The sum is what a grown-up must read at a glance; at the body size its "?" passes for a 7.
@@ -20,7 +20,7 @@ constexpr float kQuestionScale = 1.5f;
 } // namespace
 
 bool VQParentGate::init() {
-    if (!initWithColor({0, 0, 0, kDimming})) return false;
+    if (!initWithColor({0, 0, 0, kGateDimming})) return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
     const float w = _visibleSize.width, h = _visibleSize.height;
 
@@ -31,7 +31,7 @@ bool VQParentGate::init() {
 
     _panel = eng::Scale9Sprite::createWithSpriteFrameName("9slicebg.png");
     if (!_panel) return false;
-    _panel->setContentSize(kPanelSize);
+    _panel->setContentSize(kGatePanelSize);
     _panel->setPosition(w * 0.5f, h * 0.5f);
     _panel->setColor(VQColorManager::getColor3B(COLOR_PANEL));
     _panel->setOpacity(250);
@@ -86,7 +86,7 @@ void VQParentGate::show(VQPG_ALLOW kind) {
     _contentLayer->setVisible(true);
     _contentLayer->setScale(0.5f);
     _contentLayer->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.0f)));
-    runAction(eng::FadeTo::create(0.2f, kDimming));
+    runAction(eng::FadeTo::create(0.2f, kGateDimming));
     _opened = true;
     _awaitingAnswer = true;
     _pressTaken = false;
