@@ -31,9 +31,10 @@ one_child() {
     --script "$OUT/seed_$seed.script" >"$OUT/seed_$seed.log" 2>"$OUT/seed_$seed.summary" || true
   if grep -q "failures 0" "$OUT/seed_$seed.summary" 2>/dev/null; then
     rm -f "$OUT/seed_$seed.script" "$OUT/seed_$seed.log"
-  else
-    # A crash leaves no summary line: the log's end says why.
-    echo "monkey: FAIL seed $seed: no summary (crash?); see $OUT/seed_$seed.log" >>"$OUT/seed_$seed.summary"
+  elif ! grep -q '^monkey: seed' "$OUT/seed_$seed.summary"; then
+    # A crash leaves no summary line: the end of the log and of the summary say why.
+    echo "monkey: FAIL seed $seed: the run ended without its summary (a crash?); see $OUT/seed_$seed.*" \
+      >>"$OUT/seed_$seed.summary"
   fi
 }
 
@@ -50,7 +51,7 @@ while [ "$events" -lt "$EVENTS" ]; do
       events=$((events + $(echo "$line" | sed 's/.* events \([0-9]*\) .*/\1/')))
       started=$((started + $(echo "$line" | sed 's/.* games \([0-9]*\) started.*/\1/')))
       ended=$((ended + $(echo "$line" | sed 's/.* started \([0-9]*\) ended.*/\1/')))
-      rss=$(echo "$line" | sed 's/.* last \([0-9]*\) peak.*/\1/')
+      rss=$(echo "$line" | sed 's/.* peak \([0-9]*\) seconds.*/\1/')
       [ "$rss" -gt "$peak" ] && peak=$rss
     fi
     if grep -q '^monkey: FAIL' "$OUT/seed_$s.summary"; then

@@ -1,5 +1,7 @@
-// A decoded RGBA image (straight alpha as decoded; renderers pre-multiply on upload) and its
-// sampling parameters. Owns its pixels; a renderer may attach its own GPU handle to it.
+// A decoded RGBA image (straight alpha as decoded) and its sampling parameters. Owns its pixels
+// until a renderer has uploaded them: a texture that came from a file then lets them go (they
+// are decoded again should another renderer need them); one made from bytes keeps them. A
+// renderer may attach its own GPU handle to it.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -21,7 +23,17 @@ public:
     int getPixelsHigh() const { return _height; }
     // Size in design units: pixels divided by the content scale factor.
     Size getContentSize() const;
+    // As decoded, until uploaded (then pre-multiplied, or let go: empty).
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
+
+    // The file the pixels can be decoded from again ("" for a texture made from bytes).
+    void setSourceFile(std::string path) { _sourceFile = std::move(path); }
+    const std::string& getSourceFile() const { return _sourceFile; }
+    // For a renderer's upload: the pixels pre-multiplied in place (no copy), decoded again from
+    // the file first when they were let go; nullptr when there are none to be had.
+    const std::vector<uint8_t>* premultipliedPixels() const;
+    // After the upload: a texture with a file lets its pixels go.
+    void uploaded() const;
 
     // Repeat wrap + linear filter, for tiled patterns (power-of-two sizes).
     void setRepeat(bool repeat) { _repeat = repeat; ++_paramsVersion; }
@@ -36,7 +48,10 @@ public:
 
 private:
     Texture2D() = default;
-    std::vector<uint8_t> _pixels;
+    // Mutable: uploads take textures as const.
+    mutable std::vector<uint8_t> _pixels;
+    mutable bool _premultiplied = false;
+    std::string _sourceFile;
     int _width = 0, _height = 0;
     bool _repeat = false;
     unsigned _paramsVersion = 0;

@@ -24,6 +24,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
     Texture2D* texture = createTextureFromPng(bytes, path);
     if (!texture) return nullptr;
+    // Decoded again from here should a renderer need the pixels after letting them go.
+    texture->setSourceFile(path);
     texture->retain();
     _textures[path] = texture;
     return texture;

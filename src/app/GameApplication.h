@@ -35,6 +35,7 @@ public:
 
     // True once the box about device identifiers was closed; read from the settings at launch.
     static bool _EU_COOKIE;
+    static bool isEuCookieSeen() { return _EU_COOKIE; }
     // Games that reached the result box since launch; picks the ad service at game over.
     static int32_t adCount;
 

@@ -53,24 +53,28 @@ void TowerDefenseManager::update(float) {
 
 void TowerDefenseManager::updateForZone(ZONE zone) {
     if (!isZone(zone) || !isComplete(zone)) return;
-    Ant* ant = _ants[zone];
-    Ladybug* ladybug = _ladybugs[zone];
-    Plate* plate = _plates[zone];
-    Cup* cup = _cups[zone];
+    if (!_attackRunning[zone]) return startAttackIfLaid(zone);
+    moveAnt(zone);
+    // The ant may have drawn a new hiding place or target.
+    moveLadybug(zone);
+}
 
-    if (!_attackRunning[zone]) {
-        const bool foodReady = !plate->isEmpty();
-        const bool drinkReady = cup->isFilled();
-        bool food = foodReady;
-        if (foodReady && drinkReady) food = eng::random<int>(0, 1) == 1;
-        if (food) {
-            startAttackFood(ant, plate, zone);
-        } else if (drinkReady) {
-            startAttackDrink(ladybug, cup, zone);
-        }
-        return;
+// A seat with food and drink is attacked for one of them, drawn at random.
+void TowerDefenseManager::startAttackIfLaid(ZONE zone) {
+    const bool foodReady = !_plates[zone]->isEmpty();
+    const bool drinkReady = _cups[zone]->isFilled();
+    bool food = foodReady;
+    if (foodReady && drinkReady) food = eng::random<int>(0, 1) == 1;
+    if (food) {
+        startAttackFood(_ants[zone], _plates[zone], zone);
+    } else if (drinkReady) {
+        startAttackDrink(_ladybugs[zone], _cups[zone], zone);
     }
+}
 
+void TowerDefenseManager::moveAnt(ZONE zone) {
+    Ant* ant = _ants[zone];
+    Plate* plate = _plates[zone];
     const eng::Point target = _targets[zone];
     const eng::Point home = _hideLocations[zone];
     switch (ant->getTDAStatus()) {
@@ -95,8 +99,11 @@ void TowerDefenseManager::updateForZone(ZONE zone) {
         case TDA_IDLE:
             break;
     }
+}
 
-    // The ant may have drawn a new hiding place or target above.
+void TowerDefenseManager::moveLadybug(ZONE zone) {
+    Ladybug* ladybug = _ladybugs[zone];
+    Cup* cup = _cups[zone];
     switch (ladybug->getTDAStatus()) {
         case TDA_ATTACKING:
             if (areTheSamePoints(ladybug->getPosition(), _targets[zone])) {

@@ -59,6 +59,10 @@ private:
     static bool isZone(ZONE zone) { return zone >= 0 && zone < ZONES; }
     bool isComplete(int zone) const;
     void goHome(TowerDefenseAttacker* attacker, ZONE zone, float minSeconds, float maxSeconds);
+    // The steps of updateForZone: an attack begins, or the seat's ant and ladybug move on.
+    void startAttackIfLaid(ZONE zone);
+    void moveAnt(ZONE zone);
+    void moveLadybug(ZONE zone);
 
     eng::Size _visibleSize;
     std::array<Ant*, ZONES> _ants{};

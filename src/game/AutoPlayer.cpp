@@ -40,7 +40,7 @@ eng::Point middleOnScreen(const eng::Node* node) {
 
 bool nearHomeButton(const SceneGame* game, eng::Point at) {
     constexpr float kMargin = 10;
-    const eng::Rect box = game->_homeButton->getBoundingBox();
+    const eng::Rect box = game->getHomeButton()->getBoundingBox();
     return at.x >= box.getMinX() - kMargin && at.x <= box.getMaxX() + kMargin && at.y >= box.getMinY() - kMargin &&
            at.y <= box.getMaxY() + kMargin;
 }
@@ -109,15 +109,17 @@ void AutoPlayer::update(float) {
 
 void AutoPlayer::playStart(SceneStart* start) {
     _lastStage = -1;
-    if (start->_cookieBox && start->_cookieBox->isOpened()) {
-        tap(middleOnScreen(start->_cookieBox->_okButton->_face));
-    } else if (start->_parentGate && start->_parentGate->isOpened()) {
-        tap(middleOnScreen(start->_parentGate->_closeButton->_face));
+    CookieEUBox* box = start->getCookieBox();
+    VQParentGate* gate = start->getParentGate();
+    if (box && box->isOpened()) {
+        tap(middleOnScreen(box->getOkButton()->getFace()));
+    } else if (gate && gate->isOpened()) {
+        tap(middleOnScreen(gate->getCloseButton()->getFace()));
     } else if (_gamesFinished >= _games) {
         eng::log("autoplay: %d games played", _gamesFinished);
         eng::requestQuit();
-    } else if (start->_playButton) {
-        tap(onScreen(start->_playButton));
+    } else if (ButtonRound* play = start->getPlayButton()) {
+        tap(onScreen(play));
         wait(60);
     }
 }
@@ -140,14 +142,14 @@ void AutoPlayer::playGame(SceneGame* game) {
         _gameOverFrames = 0;
         ++_gamesFinished;
         eng::log("autoplay: game %d over", _gamesFinished);
-        GameOverBox* box = game->_gameOverBox;
-        tap(onScreen(_gamesFinished >= _games ? box->_buttonHome : box->_buttonRestart));
+        GameOverBox* box = game->getGameOverBox();
+        tap(onScreen(_gamesFinished >= _games ? box->getButtonHome() : box->getButtonRestart()));
         wait(60);
     }
 }
 
 void AutoPlayer::playTable(SceneGame* game) {
-    Basket* basket = game->_basket;
+    Basket* basket = game->getBasket();
     const int stage = game->getGameStage();
     std::vector<int> places;
     for (int p = 0; p < 3; ++p) {
@@ -158,26 +160,26 @@ void AutoPlayer::playTable(SceneGame* game) {
     }
     if (places.empty()) return;
     const int p = places[static_cast<size_t>(eng::random<int>(0, static_cast<int>(places.size()) - 1))];
-    const eng::Point from = middleOnScreen(basket->_placeAreas[static_cast<size_t>(p)]);
+    const eng::Point from = middleOnScreen(basket->getPlaceArea(BASKET_PLACES(p)));
 
     eng::Point to;
     switch (stage) {
         case GAME_STAGE_TABLECLOTH:
-            to = middleOnScreen(game->_tableCloth->_clothPlace);
+            to = middleOnScreen(game->getTableCloth()->getClothPlace());
             break;
         case GAME_STAGE_PLATES:
-            for (Plate* plate : game->_plates)
+            for (Plate* plate : game->getPlates())
                 if (!plate->isPlateOn()) to = onScreen(plate);
             break;
         case GAME_STAGE_CUPS:
-            for (Cup* cup : game->_cups)
+            for (Cup* cup : game->getCups())
                 if (!cup->isCupOn()) to = onScreen(cup);
             break;
         case GAME_STAGE_FOOD_PLATE:
-            to = onScreen(game->_foodPlate);
+            to = onScreen(game->getFoodPlate());
             break;
         default:
-            to = onScreen(game->_thermos);
+            to = onScreen(game->getThermos());
             break;
     }
     drag(from, to, 20);
@@ -187,14 +189,14 @@ void AutoPlayer::playMeal(SceneGame* game) {
     // Chase about half of the insects on their way in; the others get their share.
     for (int z = 0; z < 3; ++z) {
         for (TowerDefenseAttacker* insect :
-             {static_cast<TowerDefenseAttacker*>(game->_ants[static_cast<size_t>(z)]),
-              static_cast<TowerDefenseAttacker*>(game->_ladybugs[static_cast<size_t>(z)])}) {
+             {static_cast<TowerDefenseAttacker*>(game->getAnts()[static_cast<size_t>(z)]),
+              static_cast<TowerDefenseAttacker*>(game->getLadybugs()[static_cast<size_t>(z)])}) {
             if (insect->getTDAStatus() != TDA_ATTACKING || insect->isCarringLoot()) {
                 _chase.erase(insect);
                 continue;
             }
             const eng::Point at = onScreen(insect);
-            const eng::Size screen = game->_visibleSize;
+            const eng::Size screen = game->getVisibleSize();
             if (at.x < 10 || at.y < 10 || at.x > screen.width - 10 || at.y > screen.height - 10) continue;
             // A tap there would also press the table's home button and leave the game unfinished.
             if (nearHomeButton(game, at)) continue;
@@ -208,23 +210,23 @@ void AutoPlayer::playMeal(SceneGame* game) {
     }
     // Lay the table for the guests first, then let them eat and drink at a child's pace, so
     // the insects find something on the way in.
-    FoodPlate* serving = game->_foodPlate;
-    if (serving->isLidOn()) return tap(middleOnScreen(serving->_lid));
+    FoodPlate* serving = game->getFoodPlate();
+    if (serving->isLidOn()) return tap(middleOnScreen(serving->getLid()));
     if (serving->isThereSomethingToEat()) {
-        for (Plate* plate : game->_plates) {
+        for (Plate* plate : game->getPlates()) {
             if (plate->isEmpty()) return drag(onScreen(serving), onScreen(plate), 20);
         }
     }
-    if (game->_thermos->isFilled()) {
-        for (Cup* cup : game->_cups) {
-            if (!cup->isFilled()) return drag(onScreen(game->_thermos), onScreen(cup), 20);
+    if (game->getThermos()->isFilled()) {
+        for (Cup* cup : game->getCups()) {
+            if (!cup->isFilled()) return drag(onScreen(game->getThermos()), onScreen(cup), 20);
         }
     }
     if (eng::random<int>(0, 2) == 0) {
-        for (Cup* cup : game->_cups) {
+        for (Cup* cup : game->getCups()) {
             if (cup->isFilled()) return tap(onScreen(cup));
         }
-        for (Plate* plate : game->_plates) {
+        for (Plate* plate : game->getPlates()) {
             if (!plate->isEmpty()) return tap(onScreen(plate));
         }
     }

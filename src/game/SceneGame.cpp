@@ -28,7 +28,7 @@ eng::Scene* SceneGame::createScene() {
     SceneGame* layer = create();
     if (!scene || !layer) return nullptr;
     scene->addChild(layer);
-    scene->setBorderColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER)));
+    scene->setBorderColor(Background::currentGroundColor());
     return scene;
 }
 
@@ -42,27 +42,39 @@ SceneGame::~SceneGame() { eng::log("SceneGame ~"); }
 bool SceneGame::init() {
     if (!Layer::init()) return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
-    const float W = _visibleSize.width, H = _visibleSize.height;
-    const eng::Point C{W * 0.5f, H * 0.5f};
+    listenToTouches();
+    // In this order: the ground and the basket, the table, the scenery, the insects.
+    if (!buildGround() || !buildSeats() || !buildServing() || !buildScenery() || !buildInsects()) return false;
+    setGameStage(GAME_STAGE_TABLECLOTH);
+    scheduleUpdate();
+    return true;
+}
 
+void SceneGame::listenToTouches() {
     auto* listener = eng::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const auto& touches, eng::Event* e) { onTouchesBegan(touches, e); };
     listener->onTouchesMoved = [this](const auto& touches, eng::Event* e) { onTouchesMoved(touches, e); };
     listener->onTouchesEnded = [this](const auto& touches, eng::Event* e) { onTouchesEnded(touches, e); };
     listener->onTouchesCancelled = [this](const auto& touches, eng::Event* e) { onTouchesEnded(touches, e); };
     eng::EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, this);
+}
 
+bool SceneGame::buildGround() {
     _background = Background::getInstance();
     _basket = Basket::getInstance();
     _tableCloth = TableCloth::getInstance();
     if (!_background || !_basket || !_tableCloth) return false;
     _background->setPosition(0, 0);
     addChild(_background, 5);
-    _basket->setPosition(W * 0.5f, _basket->getContentSize().height * 0.5f);
+    _basket->setPosition(_visibleSize.width * 0.5f, _basket->getContentSize().height * 0.5f);
     addChild(_basket, 15);
     _tableCloth->setPosition(0, 0);
     addChild(_tableCloth, 10);
+    return true;
+}
 
+bool SceneGame::buildSeats() {
+    const eng::Point C{_visibleSize.width * 0.5f, _visibleSize.height * 0.5f};
     const std::array<eng::Point, 3> plateAt{{{C.x - 70, C.y - 90}, {C.x - 110, C.y + 120}, {C.x + 75, C.y + 85}}};
     const std::array<eng::Point, 3> cupOffset{{{75, -5}, {-15, -74}, {-74, 15}}};
     for (size_t seat = 0; seat < 3; ++seat) {
@@ -77,6 +89,11 @@ bool SceneGame::init() {
         _cups[seat]->setPosition(_plates[seat]->getPosition() + cupOffset[seat]);
         addChild(_cups[seat], 21);
     }
+    return true;
+}
+
+bool SceneGame::buildServing() {
+    const eng::Point C{_visibleSize.width * 0.5f, _visibleSize.height * 0.5f};
     _foodPlate = FoodPlate::create();
     if (!_foodPlate) return false;
     _foodPlate->setPosition(C.x + 70, C.y - 30);
@@ -86,7 +103,12 @@ bool SceneGame::init() {
     if (!_thermos) return false;
     _thermos->setPosition(_thermosHome);
     addChild(_thermos, 200);
+    return true;
+}
 
+// The tree shadows, the home button and the (still closed) result box.
+bool SceneGame::buildScenery() {
+    const float W = _visibleSize.width, H = _visibleSize.height;
     _sky = Sky::getInstance();
     if (!_sky) return false;
     _sky->setPosition(W * 0.5f, H + 20);
@@ -103,7 +125,10 @@ bool SceneGame::init() {
     if (!_gameOverBox) return false;
     _gameOverBox->setPosition(0, 0);
     addChild(_gameOverBox, 3000);
+    return true;
+}
 
+bool SceneGame::buildInsects() {
     for (size_t seat = 0; seat < 3; ++seat) {
         _ants[seat] = Ant::create();
         if (!_ants[seat]) return false;
@@ -130,9 +155,6 @@ bool SceneGame::init() {
         _towerDefenseManager->registerLadybugForZone(_ladybugs[z], ZONE(z));
         _ladybugs[z]->setPosition(_towerDefenseManager->getHideLocation(ZONE(z)));
     }
-
-    setGameStage(GAME_STAGE_TABLECLOTH);
-    scheduleUpdate();
     return true;
 }
 

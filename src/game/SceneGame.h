@@ -69,6 +69,21 @@ public:
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event);
     void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
 
+    // What is on the table, for a player that looks before it touches.
+    const eng::Size& getVisibleSize() const { return _visibleSize; }
+    Basket* getBasket() const { return _basket; }
+    TableCloth* getTableCloth() const { return _tableCloth; }
+    const std::array<Plate*, 3>& getPlates() const { return _plates; }
+    const std::array<Cup*, 3>& getCups() const { return _cups; }
+    FoodPlate* getFoodPlate() const { return _foodPlate; }
+    Thermos* getThermos() const { return _thermos; }
+    const std::array<Ant*, 3>& getAnts() const { return _ants; }
+    const std::array<Ladybug*, 3>& getLadybugs() const { return _ladybugs; }
+    GameOverBox* getGameOverBox() const { return _gameOverBox; }
+    const eng::Sprite* getHomeButton() const { return _homeButton; }
+
+    // The fields below are the scene's own; the tests read them.
+
     eng::Size _visibleSize;
     std::array<eng::Node*, kTouchSlots> _touchedNodes{};
     std::array<bool, kTouchSlots> _touchFollows{};
@@ -105,6 +120,13 @@ private:
     void goHome();
     void goRestart();
     void requestInterstitial();
+    // Building, in the order init() calls them; false when a part cannot be built.
+    void listenToTouches();
+    bool buildGround();
+    bool buildSeats();
+    bool buildServing();
+    bool buildScenery();
+    bool buildInsects();
     // Hides the basket and enters the next stage 0.2 s later, cancelling a change still pending.
     void scheduleNextStage();
     bool noSlotHoldsPlace(int place) const;

@@ -26,6 +26,8 @@ public:
     void hide();
     // True from the end of show()'s animation to the end of hide()'s.
     bool isOpened() const { return _opened; }
+    ButtonBase* getOkButton() const { return _okButton; }
+    ButtonBase* getSeeMoreButton() const { return _seeMoreButton; }
 
 private:
     CookieEUBox() = default;
@@ -40,6 +42,7 @@ private:
     bool _opened = false;
 
 public:
+    // Read by the tests; the start screen goes through the getters above.
     eng::Layer* _contentLayer = nullptr;
     ButtonBase* _okButton = nullptr;
     ButtonBase* _seeMoreButton = nullptr;

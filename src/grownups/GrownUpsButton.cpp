@@ -1,6 +1,7 @@
 #include "grownups/GrownUpsButton.h"
 
 #include "engine/actions/Action.h"
+#include "ui/HitTest.h"
 
 GrownUpsButton* GrownUpsButton::create() {
     auto* button = new GrownUpsButton();
@@ -24,3 +25,5 @@ void GrownUpsButton::tap() {
     _picture->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 0.9f), eng::DelayTime::create(0.1f),
                                               eng::ScaleTo::create(0.1f, 1.0f)));
 }
+
+bool GrownUpsButton::pictureContains(eng::Point scenePoint) const { return hitTest(this, _picture, scenePoint); }

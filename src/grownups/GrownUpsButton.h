@@ -1,6 +1,6 @@
 // The start screen's grown-ups button: a small grey gear in the top-left corner, quiet next to
 // the play button, that leads through the parental gate to the grown-ups panel. Owns its
-// picture. Does not handle touches: the start screen hit-tests _picture and calls tap().
+// picture. Does not handle touches: the start screen asks pictureContains and calls tap().
 #pragma once
 
 #include "engine/scene/Layer.h"
@@ -12,7 +12,10 @@ public:
     bool init() override;
     // The press feedback: a small squeeze of the picture and back.
     void tap();
+    // Whether a scene point falls on the picture.
+    bool pictureContains(eng::Point scenePoint) const;
 
+    // Read by the tests.
     eng::Sprite* _picture = nullptr;
 
 private:

@@ -125,7 +125,7 @@ void GrownUpsPanel::press(eng::Point scenePoint) {
         // Turned on, the click says so; turned off, it is already silent.
         sound->playSoundFX(SFX_BUTTON_CLICK);
         refresh();
-    } else if (hitTest(_closeButton, _closeButton->_face, scenePoint)) {
+    } else if (_closeButton->faceContains(scenePoint)) {
         // Closes once the press has shown, as the gate's close button does.
         _closing = true;
         _closeButton->tap();

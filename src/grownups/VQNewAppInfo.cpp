@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "grownups/VQAdsHome.h"
+#include "ui/HitTest.h"
 
 VQNewAppInfo* VQNewAppInfo::create() {
     auto* info = new VQNewAppInfo();
@@ -42,3 +43,5 @@ void VQNewAppInfo::tap() {
     _picture->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, scale - 0.05f), eng::DelayTime::create(0.1f),
                                               eng::ScaleTo::create(0.1f, scale)));
 }
+
+bool VQNewAppInfo::pictureContains(eng::Point scenePoint) const { return hitTest(this, _picture, scenePoint); }

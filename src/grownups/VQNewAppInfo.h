@@ -1,6 +1,6 @@
 // The start screen's more-apps button: shows the placeholder "btn_more_apps.png" until the
 // cross-promotion picture has arrived, then that picture scaled to fit the placeholder's size.
-// Owns its picture sprite. Does not handle touches: the start screen hit-tests it and calls tap().
+// Owns its picture sprite. Does not handle touches: the start screen asks pictureContains and calls tap().
 #pragma once
 
 #include "engine/scene/Layer.h"
@@ -13,7 +13,10 @@ public:
     void update(float dt) override;
     // The press feedback: a small squeeze of the picture and back.
     void tap();
+    // Whether a scene point falls on the picture.
+    bool pictureContains(eng::Point scenePoint) const;
 
+    // Read by the tests.
     eng::Sprite* _picture = nullptr;
 
 private:

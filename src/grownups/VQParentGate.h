@@ -41,6 +41,9 @@ public:
     void allow();
     void hide();
     bool isOpened() const { return _opened; }
+    // Answer button i (1..6; nullptr outside) and the close button.
+    ButtonBase* getAnswerButton(int i) const { return i >= 1 && i <= ANSWERS ? _answerButtons[static_cast<size_t>(i - 1)] : nullptr; }
+    ButtonBase* getCloseButton() const { return _closeButton; }
 
     short getRightSum() const { return _rightSum; }
     short getRightIndex() const { return _rightIndex; }
@@ -63,10 +66,9 @@ private:
     bool _pressTaken = false;
 
 public:
-    // Open to the start screen, which hit-tests the buttons' faces.
+    // Read by the tests; the start screen goes through the getters above.
     eng::Layer* _contentLayer = nullptr;
     // Button i + 1 is _answerButtons[i].
     std::array<ButtonBase*, ANSWERS> _answerButtons{};
     ButtonBase* _closeButton = nullptr;
-
 };

@@ -117,3 +117,5 @@ void Background::animateAddonsAt(eng::Point scenePoint) {
     for (eng::Sprite* addon : _addons)
         if (hitTest(this, addon, scenePoint)) randomAnimation(addon);
 }
+
+eng::Rgba Background::currentGroundColor() { return VQColorManager::getColor4B(groundColor(_WEATHER)); }

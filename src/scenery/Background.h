@@ -21,6 +21,11 @@ public:
 
     // 0 grass, 1 snow, 2 sand; any other value looks like grass.
     static int32_t _WEATHER;
+    // The start screen draws the next game's weather; every screen and the sky read it.
+    static void setWeather(int32_t weather) { _WEATHER = weather; }
+    static int32_t getWeather() { return _WEATHER; }
+    // The current weather's ground colour, as the screens and their borders fill with it.
+    static eng::Rgba currentGroundColor();
 
     bool init() override;
 

@@ -12,7 +12,7 @@ bool Sky::init() {
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
     const float H = _visibleSize.height;
     // The shade matches the ground, grass included for weathers outside the three looks.
-    const std::string frame = "tree_shadow_" + std::to_string(Background::lookIndex(Background::_WEATHER)) + ".png";
+    const std::string frame = "tree_shadow_" + std::to_string(Background::lookIndex(Background::getWeather())) + ".png";
     for (eng::Sprite*& shadow : _treeShadows) {
         shadow = eng::Sprite::createWithSpriteFrameName(frame);
         if (!shadow) return false;

@@ -12,7 +12,7 @@
 eng::Scene* SceneLoadGame::createScene() {
     eng::Scene* scene = eng::Scene::create();
     if (SceneLoadGame* layer = create()) scene->addChild(layer);
-    scene->setBorderColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER)));
+    scene->setBorderColor(Background::currentGroundColor());
     return scene;
 }
 
@@ -22,7 +22,7 @@ SceneLoadGame* SceneLoadGame::create() {
 }
 
 bool SceneLoadGame::init() {
-    if (!LayerColor::initWithColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER))))
+    if (!LayerColor::initWithColor(Background::currentGroundColor()))
         return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
     const float W = _visibleSize.width, H = _visibleSize.height;

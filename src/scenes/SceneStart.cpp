@@ -40,7 +40,7 @@ void pressThen(VQButton* button, std::function<void()> then) {
 eng::Scene* SceneStart::createScene() {
     eng::Scene* scene = eng::Scene::create();
     if (SceneStart* layer = create()) scene->addChild(layer);
-    scene->setBorderColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER))); // the weather is chosen by create()
+    scene->setBorderColor(Background::currentGroundColor()); // the weather is chosen by create()
     return scene;
 }
 
@@ -54,12 +54,36 @@ float SceneStart::parkedX() const {
 }
 
 bool SceneStart::init() {
-    Background::_WEATHER = eng::random<int>(0, 2);
-    if (!LayerColor::initWithColor(VQColorManager::getColor4B(Background::groundColor(Background::_WEATHER))))
+    Background::setWeather(eng::random<int>(0, 2));
+    if (!LayerColor::initWithColor(Background::currentGroundColor()))
         return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
-    const float w = _visibleSize.width, h = _visibleSize.height;
+    // In this order, which is also the order of their random draws.
+    buildLogo();
+    buildBasket();
+    buildFood();
+    buildGrownUpsCorners();
 
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) { return onTouchBegan(touch->getLocation()); };
+    eng::EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    _cookieBox = CookieEUBox::getInstance();
+    if (_cookieBox) {
+        _cookieBox->setPosition(0, 0);
+        addChild(_cookieBox, 3000);
+        if (!GameApplication::isEuCookieSeen()) _cookieBox->show();
+    }
+
+    VQSoundManager::getInstance()->setMusicVolume(0.5f);
+    VQSoundManager::getInstance()->playBackgroundMusic(MUSIC_THEME, true);
+    scheduleUpdate();
+    return true;
+}
+
+// The sign swaying at the top, with a ladybug on each corner.
+void SceneStart::buildLogo() {
+    const float w = _visibleSize.width, h = _visibleSize.height;
     _logoLayer = eng::Layer::create();
     _logoLayer->setIgnoreAnchorPointForPosition(false);
     _logoLayer->setAnchorPoint({0, 0});
@@ -83,7 +107,11 @@ bool SceneStart::init() {
             (i == 0 ? _ladybugLeft : _ladybugRight) = bug;
         }
     }
+}
 
+// The basket with its two handles and the play button on it.
+void SceneStart::buildBasket() {
+    const float w = _visibleSize.width, h = _visibleSize.height;
     _logoBasket = eng::Sprite::createWithSpriteFrameName("logo_basket.png");
     const eng::Point b{w * 0.5f, h * 0.5f - 50};
     if (_logoBasket) {
@@ -112,7 +140,11 @@ bool SceneStart::init() {
         _playButton->runAction(eng::RepeatForever::create(
             eng::Sequence::create(eng::ScaleTo::create(1.0f, 1.2f), eng::ScaleTo::create(1.0f, 0.9f))));
     }
+}
 
+// The food that keeps falling into the basket, parked above the screen.
+void SceneStart::buildFood() {
+    const float h = _visibleSize.height;
     for (int i = 0; i < kFoodPieces; ++i) {
         const auto type = FOOD_TYPE(eng::random<int>(0, 5));
         const auto variant = FOOD_VARIANT(eng::random<int>(0, 2));
@@ -124,7 +156,11 @@ bool SceneStart::init() {
         addChild(piece, 10);
         _waitingFood.push_back(piece);
     }
+}
 
+// The more-apps button, the gate, and the grown-ups gear with its panel.
+void SceneStart::buildGrownUpsCorners() {
+    const float w = _visibleSize.width, h = _visibleSize.height;
     _newAppInfo = VQNewAppInfo::create();
     if (_newAppInfo) {
         const eng::Size c = _newAppInfo->getContentSize();
@@ -151,22 +187,6 @@ bool SceneStart::init() {
         panel->setPosition(0, 0);
         addChild(panel, 2500);
     }
-
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) { return onTouchBegan(touch->getLocation()); };
-    eng::EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, this);
-
-    _cookieBox = CookieEUBox::getInstance();
-    if (_cookieBox) {
-        _cookieBox->setPosition(0, 0);
-        addChild(_cookieBox, 3000);
-        if (!GameApplication::_EU_COOKIE) _cookieBox->show();
-    }
-
-    VQSoundManager::getInstance()->setMusicVolume(0.5f);
-    VQSoundManager::getInstance()->playBackgroundMusic(MUSIC_THEME, true);
-    scheduleUpdate();
-    return true;
 }
 
 void SceneStart::update(float) {
@@ -212,39 +232,55 @@ bool SceneStart::onTouchBegan(eng::Point p) {
     const bool gateOpen = _parentGate && _parentGate->isOpened();
     const bool boxOpen = _cookieBox && _cookieBox->isOpened();
     if (!gateOpen && !boxOpen) {
-        if (_playButton && hitTest(_playButton, _playButton->_picture, p)) {
-            _playButton->stopAllActions();
-            pressThen(_playButton, [] {
-                VQSoundManager::getInstance()->setMusicVolume(0.1f);
-                if (eng::Scene* game = SceneGame::createScene()) eng::Director::getInstance()->replaceScene(game);
-            });
-        }
-        if (_newAppInfo && hitTest(_newAppInfo, _newAppInfo->_picture, p)) {
-            VQSoundManager::getInstance()->playSoundFX(SFX_BUTTON_CLICK);
-            _newAppInfo->tap();
-            if (_parentGate) _parentGate->show(PG_ALLOW_MORE_APPS);
-        }
-        if (_grownUpsButton && hitTest(_grownUpsButton, _grownUpsButton->_picture, p)) {
-            VQSoundManager::getInstance()->playSoundFX(SFX_BUTTON_CLICK);
-            _grownUpsButton->tap();
-            if (_parentGate) _parentGate->show(PG_ALLOW_GROWN_UPS);
-        }
+        pressOnScreen(p);
     } else if (gateOpen && !boxOpen) {
-        for (short i = 1; i <= 6; ++i) {
-            ButtonBase* answer = _parentGate->_answerButtons[static_cast<size_t>(i - 1)];
-            if (hitTest(answer, answer->_face, p) && _parentGate->takePress()) pressThen(answer, [this, i] { _parentGate->checkAnswer(i); });
-        }
-        ButtonBase* close = _parentGate->_closeButton;
-        if (hitTest(close, close->_face, p) && _parentGate->takePress()) pressThen(close, [this] { _parentGate->hide(); });
-    } else if (boxOpen && !gateOpen) {
-        if (hitTest(_cookieBox->_okButton, _cookieBox->_okButton->_face, p)) {
-            pressThen(_cookieBox->_okButton, [this] {
-                _cookieBox->hide();
-                GameApplication::euCookieSeen();
-            });
-        } else if (hitTest(_cookieBox->_seeMoreButton, _cookieBox->_seeMoreButton->_face, p)) {
-            pressThen(_cookieBox->_seeMoreButton, [] { eng::UrlOpener::getInstance()->openUrl(links::kPrivacyPage); });
-        }
+        pressInGate(p);
+    } else if (boxOpen) {
+        // The box is drawn over the gate: a gate opened while the box was still coming into view
+        // waits behind it, instead of the two ignoring every touch for good.
+        pressInCookieBox(p);
     }
     return true;
+}
+
+void SceneStart::pressOnScreen(eng::Point p) {
+    if (_playButton && _playButton->pictureContains(p)) {
+        _playButton->stopAllActions();
+        pressThen(_playButton, [] {
+            VQSoundManager::getInstance()->setMusicVolume(0.1f);
+            if (eng::Scene* game = SceneGame::createScene()) eng::Director::getInstance()->replaceScene(game);
+        });
+    }
+    if (_newAppInfo && _newAppInfo->pictureContains(p)) {
+        VQSoundManager::getInstance()->playSoundFX(SFX_BUTTON_CLICK);
+        _newAppInfo->tap();
+        if (_parentGate) _parentGate->show(PG_ALLOW_MORE_APPS);
+    }
+    if (_grownUpsButton && _grownUpsButton->pictureContains(p)) {
+        VQSoundManager::getInstance()->playSoundFX(SFX_BUTTON_CLICK);
+        _grownUpsButton->tap();
+        if (_parentGate) _parentGate->show(PG_ALLOW_GROWN_UPS);
+    }
+}
+
+void SceneStart::pressInGate(eng::Point p) {
+    for (short i = 1; i <= VQParentGate::ANSWERS; ++i) {
+        ButtonBase* answer = _parentGate->getAnswerButton(i);
+        if (answer->faceContains(p) && _parentGate->takePress()) pressThen(answer, [this, i] { _parentGate->checkAnswer(i); });
+    }
+    ButtonBase* close = _parentGate->getCloseButton();
+    if (close->faceContains(p) && _parentGate->takePress()) pressThen(close, [this] { _parentGate->hide(); });
+}
+
+void SceneStart::pressInCookieBox(eng::Point p) {
+    ButtonBase* ok = _cookieBox->getOkButton();
+    ButtonBase* seeMore = _cookieBox->getSeeMoreButton();
+    if (ok->faceContains(p)) {
+        pressThen(ok, [this] {
+            _cookieBox->hide();
+            GameApplication::euCookieSeen();
+        });
+    } else if (seeMore->faceContains(p)) {
+        pressThen(seeMore, [] { eng::UrlOpener::getInstance()->openUrl(links::kPrivacyPage); });
+    }
 }

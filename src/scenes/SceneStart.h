@@ -28,6 +28,13 @@ public:
     void update(float dt) override;
     bool onTouchBegan(eng::Point p);
 
+    // The buttons and boxes, for a player that looks before it touches.
+    ButtonRound* getPlayButton() const { return _playButton; }
+    VQParentGate* getParentGate() const { return _parentGate; }
+    CookieEUBox* getCookieBox() const { return _cookieBox; }
+
+    // The fields below are the screen's own; the tests read them.
+
     eng::Size _visibleSize;
     eng::Sprite* _logoBasket = nullptr;
     eng::Sprite* _logoHandle0 = nullptr;
@@ -49,4 +56,13 @@ public:
 private:
     SceneStart() = default;
     float parkedX() const;
+    // Building, in the order init() calls them.
+    void buildLogo();
+    void buildBasket();
+    void buildFood();
+    void buildGrownUpsCorners();
+    // A touch on the screen itself, or in whichever of the gate and the box is open.
+    void pressOnScreen(eng::Point p);
+    void pressInGate(eng::Point p);
+    void pressInCookieBox(eng::Point p);
 };

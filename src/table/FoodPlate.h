@@ -46,6 +46,7 @@ public:
     bool pictureContains(eng::Point scenePoint) const;
     bool lidContains(eng::Point scenePoint) const;
     bool placeContains(eng::Point scenePoint) const;
+    const eng::Node* getLid() const { return _lid; }
 
 private:
     FoodPlate() = default;

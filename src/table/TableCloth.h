@@ -31,6 +31,7 @@ public:
     // Whether a scene point falls on the place marker (the tablecloth stands at the scene's
     // origin, so no conversion).
     bool clothPlaceContains(eng::Point scenePoint) const;
+    const eng::Node* getClothPlace() const { return _clothPlace; }
 
 private:
     TableCloth() = default;

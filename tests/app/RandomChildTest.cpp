@@ -52,7 +52,8 @@ TEST_P(RandomChildTest, ASeededStreamOfTouchesBreaksNothingAndEveryGameCanEnd) {
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomChildTest, ::testing::Values(1u, 2u, 3u, 4u));
 
 // Streams that crashed or wedged the game once, replayed through the executable as they were
-// recorded (the seed and the frame size come from the script's first lines).
+// recorded (the seed and the frame size come from the script's first lines, and so does what
+// the settings must hold at the end of a stream that once wedged the game).
 TEST(RandomChildReplayTest, EveryStreamThatOnceBrokeTheGameNowRunsToItsEnd) {
     const fs::path folder = fs::path(PICNIC_TEST_DATA) / "monkey";
     size_t scripts = 0;
@@ -66,14 +67,21 @@ TEST(RandomChildReplayTest, EveryStreamThatOnceBrokeTheGameNowRunsToItsEnd) {
         ASSERT_TRUE(std::regex_search(text, frame, std::regex("--frame-size (\\d+x\\d+)")));
         const fs::path dir = newFolder();
         ASSERT_FALSE(dir.empty());
-        const std::string command = std::string("SDL_VIDEODRIVER=dummy " PICNIC_BUILD_DIR "/picnic --headless --seed ") +
-                                    seed[1].str() + " --frame-size " + frame[1].str() + " --settings " +
-                                    (dir / "settings.txt").string() + " --ad-server http://127.0.0.1:9 --script " +
-                                    entry.path().string() + " > " + (dir / "log.txt").string() + " 2>&1";
+        const std::string command =
+            std::string("SDL_VIDEODRIVER=dummy " PICNIC_BUILD_DIR "/picnic --headless --seed ") + seed[1].str() +
+            " --frame-size " + frame[1].str() + " --settings " + (dir / "settings.txt").string() +
+            " --ad-server http://127.0.0.1:9 --script " + entry.path().string() + " > " + (dir / "log.txt").string() +
+            " 2>&1";
         const int status = std::system(command.c_str());
         const std::string log = readText(dir / "log.txt");
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
         EXPECT_EQ(log.find("runtime error"), std::string::npos);
+        // A stream that once wedged the game says what its end must have reached.
+        const std::string settings = readText(dir / "settings.txt");
+        const std::regex expected("# expect in the settings: (\\S+)");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), expected); it != std::sregex_iterator(); ++it)
+            EXPECT_NE(settings.find((*it)[1].str()), std::string::npos) << settings;
         fs::remove_all(dir);
     }
     EXPECT_GT(scripts, 0u);

@@ -24,6 +24,8 @@
 #include "game/SceneGame.h"
 #include "gameover/GameOverBox.h"
 #include "grownups/CookieEUBox.h"
+#include "grownups/GrownUpsButton.h"
+#include "grownups/GrownUpsPanel.h"
 #include "grownups/VQNewAppInfo.h"
 #include "grownups/VQParentGate.h"
 #include "scenery/Background.h"
@@ -65,6 +67,13 @@ bool middleOf(const eng::Node* node, eng::Point& out) {
     const eng::Point mid{box.getMidX(), box.getMidY()};
     out = node->getParent() ? node->getParent()->convertToWorldSpace(mid) : mid;
     return true;
+}
+
+// The start screen's grown-ups panel, when it has one.
+GrownUpsPanel* panelOf(SceneStart* start) {
+    for (eng::Node* child : start->getChildren())
+        if (auto* panel = dynamic_cast<GrownUpsPanel*>(child)) return panel;
+    return nullptr;
 }
 
 // Where a node's origin is on the screen.
@@ -114,8 +123,8 @@ private:
 
     void fail(const std::string& what) {
         _report.failures.push_back("seed " + std::to_string(_settings.seed) + ", gesture " +
-                                   std::to_string(_report.gestures) + ", frame " + std::to_string(_report.frames) + ": " +
-                                   what);
+                                   std::to_string(_report.gestures) + ", frame " + std::to_string(_report.frames) +
+                                   ": " + what);
     }
 
     void check() {
@@ -160,7 +169,8 @@ private:
         // What has been sent is on disk before the next look at the screen, which may be what fails.
         if (_script) _script.flush();
         if (_finishing) return finishStep();
-        if (_report.gestures > 0 && _report.gestures % _settings.finishEvery == 0 && !_finishedAt.count(_report.gestures))
+        if (_report.gestures > 0 && _report.gestures % _settings.finishEvery == 0 &&
+            !_finishedAt.count(_report.gestures))
             return startFinishing();
         if (_report.gestures >= _settings.gestures) {
             if (!_finishedAt.count(_report.gestures)) return startFinishing();
@@ -215,6 +225,12 @@ private:
             if (start->_parentGate) {
                 for (ButtonBase* answer : start->_parentGate->_answerButtons) add(answer ? answer->_face : nullptr);
                 if (start->_parentGate->_closeButton) add(start->_parentGate->_closeButton->_face);
+            }
+            if (start->_grownUpsButton) add(start->_grownUpsButton->_picture);
+            if (GrownUpsPanel* panel = panelOf(start); panel && panel->isOpened()) {
+                add(panel->_music.picture);
+                add(panel->_sound.picture);
+                if (panel->_closeButton) add(panel->_closeButton->_face);
             }
             if (start->_cookieBox) {
                 if (start->_cookieBox->_okButton) add(start->_cookieBox->_okButton->_face);
@@ -377,7 +393,8 @@ private:
         }
         if (_report.frames - _finishFrames > kFinishFrames) {
             auto* game = dynamic_cast<SceneGame*>(runningContent());
-            fail(game ? "a game could not be played to its end (stuck in stage " + std::to_string(game->getGameStage()) + ")"
+            fail(game ? "a game could not be played to its end (stuck in stage " +
+                            std::to_string(game->getGameStage()) + ")"
                       : "no game could be started and played to its end");
             _finishing = false;
             return frames(1);
@@ -387,7 +404,11 @@ private:
             eng::Point p;
             if (start->_cookieBox && start->_cookieBox->isOpened() && middleOf(start->_cookieBox->_okButton->_face, p))
                 return tapAt(p);
-            if (start->_parentGate && start->_parentGate->isOpened() && middleOf(start->_parentGate->_closeButton->_face, p))
+            if (start->_parentGate && start->_parentGate->isOpened() &&
+                middleOf(start->_parentGate->_closeButton->_face, p))
+                return tapAt(p);
+            if (GrownUpsPanel* panel = panelOf(start);
+                panel && panel->isOpened() && middleOf(panel->_closeButton->_face, p))
                 return tapAt(p);
             if (start->_playButton) {
                 tapAt(originOf(start->_playButton));
@@ -416,7 +437,9 @@ private:
                 eng::Point from, to;
                 middleOf(basket->_placeAreas[static_cast<size_t>(p)], from);
                 switch (stage) {
-                    case GAME_STAGE_TABLECLOTH: middleOf(game->_tableCloth->_clothPlace, to); break;
+                    case GAME_STAGE_TABLECLOTH:
+                        middleOf(game->_tableCloth->_clothPlace, to);
+                        break;
                     case GAME_STAGE_PLATES:
                         for (Plate* plate : game->_plates)
                             if (!plate->isPlateOn()) to = originOf(plate);
@@ -425,8 +448,12 @@ private:
                         for (Cup* cup : game->_cups)
                             if (!cup->isCupOn()) to = originOf(cup);
                         break;
-                    case GAME_STAGE_FOOD_PLATE: to = originOf(game->_foodPlate); break;
-                    default: to = originOf(game->_thermos); break;
+                    case GAME_STAGE_FOOD_PLATE:
+                        to = originOf(game->_foodPlate);
+                        break;
+                    default:
+                        to = originOf(game->_thermos);
+                        break;
                 }
                 return dragFrom(from, to);
             }
@@ -507,8 +534,9 @@ Report run(const Settings& settings) {
 
     Report report = child.report();
     report.exitStatus = status;
-    if (status != 0) report.failures.push_back("seed " + std::to_string(settings.seed) + ": the run ended with status " +
-                                               std::to_string(status));
+    if (status != 0)
+        report.failures.push_back("seed " + std::to_string(settings.seed) + ": the run ended with status " +
+                                  std::to_string(status));
     report.peakRssKb = std::max(report.peakRssKb, procStatusKb("VmHWM"));
     report.seconds = std::chrono::duration<double>(Clock::now() - began).count();
     return report;

@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     const monkey::Report report = monkey::run(settings);
     std::filesystem::remove_all(folder);
     std::fprintf(stderr,
-                 "monkey: seed %u gestures %ld events %ld frames %ld games %d started %d ended rss %ld KiB first %ld "
-                 "last %ld peak seconds %.2f failures %zu\n",
+                 "monkey: seed %u gestures %ld events %ld frames %ld games %d started %d ended rss KiB first %ld "
+                 "last %ld peak %ld seconds %.2f failures %zu\n",
                  settings.seed, report.gestures, report.events, report.frames, report.gamesStarted, report.gamesEnded,
                  report.firstRssKb, report.lastRssKb, report.peakRssKb, report.seconds, report.failures.size());
     for (const std::string& failure : report.failures) std::fprintf(stderr, "monkey: FAIL %s\n", failure.c_str());

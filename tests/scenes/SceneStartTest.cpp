@@ -12,6 +12,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/SceneGame.h"
 #include "grownups/CookieEUBox.h"
+#include "grownups/GrownUpsButton.h"
 #include "grownups/VQNewAppInfo.h"
 #include "grownups/VQParentGate.h"
 #include "scenery/Background.h"
@@ -432,6 +433,30 @@ TEST_F(SceneStartTest, TheGateTakesOnePressPerQuestionAndAPressWhileClosingNever
     tap(face(gate->getRightIndex()));
     runSeconds(0.3f);
     EXPECT_EQ(opened(), (std::vector<std::string>{links::kDeveloperPage}));
+}
+
+TEST_F(SceneStartTest, AGateOpenedWhileTheBoxAppearsWaitsBehindItAndNothingIsStuck) {
+    SceneStart* screen = openScreen(false);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->_cookieBox->isOpened()) << "still coming into view";
+    tap(worldCentre(screen->_grownUpsButton->_picture));
+    VQParentGate* gate = screen->_parentGate;
+    ASSERT_TRUE(gate->isOpened());
+    runSeconds(0.3f);
+    ASSERT_TRUE(screen->_cookieBox->isOpened());
+
+    // The box is on top: it answers first, then the gate, then the screen.
+    tap(worldCentre(screen->_cookieBox->_okButton->_face));
+    runSeconds(0.5f);
+    EXPECT_TRUE(GameApplication::_EU_COOKIE);
+    EXPECT_FALSE(screen->_cookieBox->isOpened());
+    ASSERT_TRUE(gate->isOpened());
+    tap(worldCentre(gate->_closeButton->_face));
+    runSeconds(0.5f);
+    EXPECT_FALSE(gate->isOpened());
+    tap(worldCentre(screen->_playButton->_picture));
+    runSeconds(0.3f);
+    EXPECT_NE(running<SceneGame>(), nullptr);
 }
 
 } // namespace

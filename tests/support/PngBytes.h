@@ -18,7 +18,8 @@ namespace testsupport {
 // A w x h picture of one opaque colour.
 inline std::vector<uint8_t> pngBytes(int w, int h) {
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("picnic_png_" + std::to_string(::getpid()) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+        std::filesystem::temp_directory_path() /
+        ("picnic_png_" + std::to_string(::getpid()) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
     std::string error;
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 200);
     if (!eng::gles2::writePng(file.string(), rgba, w, h, error)) return {};

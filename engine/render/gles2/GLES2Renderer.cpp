@@ -52,17 +52,6 @@ void main() {
 
 bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
-// Straight alpha as decoded to pre-multiplied, rounding to nearest.
-std::vector<uint8_t> premultiplied(const std::vector<uint8_t>& rgba) {
-    std::vector<uint8_t> out(rgba.size());
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
-        for (size_t c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
-        out[i + 3] = static_cast<uint8_t>(a);
-    }
-    return out;
-}
-
 } // namespace
 
 std::unique_ptr<GLES2Renderer> GLES2Renderer::create(std::string& error) {
@@ -244,9 +233,12 @@ void GLES2Renderer::upload(GpuTexture& gpu, const Texture2D& texture, bool creat
     if (create) glGenTextures(1, &gpu.name);
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const std::vector<uint8_t> pixels = premultiplied(texture.getPixels());
+    const std::vector<uint8_t>* pixels = texture.premultipliedPixels();
+    // Without pixels the texture stays transparent black rather than unset.
+    const std::vector<uint8_t> none(pixels ? 0 : static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh() * 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.getPixelsWide(), texture.getPixelsHigh(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.data());
+                 GL_UNSIGNED_BYTE, pixels ? pixels->data() : none.data());
+    texture.uploaded();
     applyParams(texture);
     gpu.paramsVersion = texture.paramsVersion();
 }

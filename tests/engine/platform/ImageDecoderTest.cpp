@@ -20,7 +20,7 @@ TEST(ImageDecoderTest, ASideAboveTheLimitIsRefusedBeforeAnyPixelIsRead) {
         {pngBytes(64, 16), 64, true},
         {pngBytes(65, 16), 64, false},
         {pngBytes(16, 65), 64, false},
-        {pngBytes(16, 16), 0, false},  // a limit below 1 means 1
+        {pngBytes(16, 16), 0, false}, // a limit below 1 means 1
         // Only a header: refused by its size, never found broken (which needs the pixels read).
         {pngHeaderOnly(8192, 8192), 2048, false},
         {pngHeaderOnly(9000, 4), eng::kMaxImageSide + 5000, false},

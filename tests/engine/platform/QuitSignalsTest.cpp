@@ -43,8 +43,8 @@ TEST(QuitSignalsTest, TheGameEndsCleanlyOnSigintOrSigtermInEveryRuntime) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.headless ? ", headless" : ", windowed"));
         std::ofstream(settings) << "Skerrow_EUCOOKIE=true\nsomething of mine\n";
         const fs::path log = dir / "log.txt";
-        std::vector<std::string> args = {PICNIC_BUILD_DIR "/picnic", "--frame-size", "320x480", "--settings",
-                                         settings.string(), "--ad-server", "http://127.0.0.1:9"};
+        std::vector<std::string> args = {PICNIC_BUILD_DIR "/picnic", "--frame-size", "320x480",           "--settings",
+                                         settings.string(),          "--ad-server",  "http://127.0.0.1:9"};
         if (c.headless) args.push_back("--headless");
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());

@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 #include "engine/platform/ImageDecoder.h"
 #include "engine/render/gles2/PngWriter.h"
 #include "engine/scene/ClippingNode.h"
@@ -334,6 +335,32 @@ TEST(GLES2RendererTest, GpuTexturesFollowTheirTexturesAndTheRenderer) {
     EXPECT_EQ(kept->gpuHandle, 0u);
     EXPECT_FALSE(kept->releaseGpuHandle);
     kept->release();
+}
+
+TEST(GLES2RendererTest, AFileTextureLetsItsPixelsGoOnceUploadedAndIsDecodedAgainForANewRenderer) {
+    // atlas.png: 16 x 16, red on the left half, half-transparent blue on the right.
+    FileUtils::getInstance()->setSearchPaths({PICNIC_TEST_DATA "/engine/core"});
+    Texture2D* fromFile = TextureCache::getInstance()->addImage("atlas.png");
+    ASSERT_NE(fromFile, nullptr);
+    Texture2D* fromBytes = solidTexture({0, 255, 0, 255});
+    fromBytes->retain();
+    for (int renderer = 0; renderer < 2; ++renderer) {
+        OffscreenGL gl;
+        REQUIRE_OFFSCREEN_GL(gl);
+        Scene* scene = Scene::create();
+        scene->addChild(spriteAt(fromFile, {40, 40}, {32, 32}));
+        scene->addChild(spriteAt(fromBytes, {100, 40}, {10, 10}));
+        gl.draw(scene);
+        EXPECT_TRUE(fromFile->getPixels().empty()) << "renderer " << renderer;
+        EXPECT_FALSE(fromBytes->getPixels().empty()) << "renderer " << renderer;
+        // The left half is red, the right half blue at half strength over black.
+        EXPECT_TRUE(colorNear(gl.at(32, 40), {255, 0, 0, 255})) << "renderer " << renderer;
+        EXPECT_TRUE(colorNear(gl.at(48, 40), {0, 0, 128, 255})) << "renderer " << renderer;
+        EXPECT_TRUE(colorNear(gl.at(100, 40), {0, 255, 0, 255})) << "renderer " << renderer;
+    }
+    fromBytes->release();
+    TextureCache::getInstance()->removeAllTextures();
+    FileUtils::getInstance()->setSearchPaths({});
 }
 
 TEST(GLES2RendererTest, ScreenshotPngHasTheFrameTopRowFirst) {
