@@ -38,7 +38,7 @@ one_child() {
   fi
 }
 
-events=0 seeds=0 failures=0 started=0 ended=0 peak=0 seed=1
+events=0 seeds=0 failures=0 started=0 ended=0 peak=0 growth=0 seed=1
 began=$(date +%s.%N)
 while [ "$events" -lt "$EVENTS" ]; do
   for ((j = 0; j < JOBS; j++)); do one_child $((seed + j)) & done
@@ -53,6 +53,9 @@ while [ "$events" -lt "$EVENTS" ]; do
       ended=$((ended + $(echo "$line" | sed 's/.* started \([0-9]*\) ended.*/\1/')))
       rss=$(echo "$line" | sed 's/.* peak \([0-9]*\) seconds.*/\1/')
       [ "$rss" -gt "$peak" ] && peak=$rss
+      first=$(echo "$line" | sed 's/.* first \([0-9]*\) last.*/\1/')
+      last=$(echo "$line" | sed 's/.* last \([0-9]*\) peak.*/\1/')
+      [ "$first" -gt 0 ] && [ $((last - first)) -gt "$growth" ] && growth=$((last - first))
     fi
     if grep -q '^monkey: FAIL' "$OUT/seed_$s.summary"; then
       failures=$((failures + 1))
@@ -62,21 +65,30 @@ while [ "$events" -lt "$EVENTS" ]; do
   seed=$((seed + JOBS))
 done
 elapsed=$(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
-printf 'random children: %d seeds, %d touch events in %.0f s (%.0f events/s), %d games started, %d played to the end, peak RSS %d KiB, %d failing seeds\n' \
-  "$seeds" "$events" "$elapsed" "$(awk -v e="$events" -v t="$elapsed" 'BEGIN { print e / t }')" "$started" "$ended" "$peak" "$failures"
+printf 'random children: %d seeds, %d touch events in %.0f s (%.0f events/s), %d games started, %d played to the end, peak RSS %d KiB, largest growth in a seed %d KiB, %d failing seeds\n' \
+  "$seeds" "$events" "$elapsed" "$(awk -v e="$events" -v t="$elapsed" 'BEGIN { print e / t }')" "$started" "$ended" "$peak" "$growth" "$failures"
 
-# --- the built-in player --------------------------------------------------------------------
-log="$OUT/autoplay.log"
-began=$(date +%s.%N)
-status=0
-/usr/bin/time -f '%M' -o "$OUT/autoplay.rss" "$BUILD/picnic" --headless --seed 7 --autoplay "$GAMES" \
-  --frame-size 320x480 --settings "$OUT/autoplay-settings.txt" --ad-server http://127.0.0.1:9 >"$log" 2>&1 || status=$?
-elapsed=$(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
-over=$(grep -c '^GAME OVER' "$log" || true)
-printf 'autoplay: %d of %d games played to the result box in %.0f s, exit status %d, peak RSS %s KiB\n' \
-  "$over" "$GAMES" "$elapsed" "$status" "$(tail -n 1 "$OUT/autoplay.rss")"
-if [ "$status" -ne 0 ] || [ "$over" -ne "$GAMES" ] || ! grep -q "autoplay: $GAMES games played" "$log"; then
-  echo "autoplay: FAIL seed 7: see $log"
+# --- the built-in player: a short run as the peer, then the long one ------------------------
+autoplay() {
+  local games=$1 log="$OUT/autoplay_$1.log" began status=0 over
+  began=$(date +%s.%N)
+  /usr/bin/time -f '%M' -o "$OUT/autoplay_$games.rss" "$BUILD/picnic" --headless --seed 7 --autoplay "$games" \
+    --frame-size 320x480 --settings "$OUT/autoplay_$games-settings.txt" --ad-server http://127.0.0.1:9 >"$log" 2>&1 ||
+    status=$?
+  elapsed=$(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
+  over=$(grep -c '^GAME OVER' "$log" || true)
+  printf 'autoplay: %d of %d games played to the result box in %.1f s, exit status %d, peak RSS %s KiB\n' \
+    "$over" "$games" "$elapsed" "$status" "$(tail -n 1 "$OUT/autoplay_$games.rss")"
+  if [ "$status" -ne 0 ] || [ "$over" -ne "$games" ] || ! grep -q "autoplay: $games games played" "$log"; then
+    echo "autoplay: FAIL seed 7, $games games: see $log"
+    failures=$((failures + 1))
+  fi
+}
+autoplay 10
+autoplay "$GAMES"
+short=$(tail -n 1 "$OUT/autoplay_10.rss") long=$(tail -n 1 "$OUT/autoplay_$GAMES.rss")
+if [ $((long - short)) -gt "$MAX_GROWTH_KB" ]; then
+  echo "autoplay: FAIL seed 7: $GAMES games peak at $long KiB, 10 games at $short KiB"
   failures=$((failures + 1))
 fi
 [ "$failures" -eq 0 ]

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
+#include "ui/BoxClosing.h"
 #include "ui/VQColorManager.h"
 
 namespace {
@@ -58,12 +59,5 @@ void CookieEUBox::show() {
 }
 
 void CookieEUBox::hide() {
-    stopAllActions();
-    _contentLayer->stopAllActions();
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::FadeTo::create(0.2f, 0)));
-    _contentLayer->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(0.2f, 0.5f)),
-                                                   eng::CallFunc::create([this] {
-                                                       _contentLayer->setVisible(false);
-                                                       _opened = false;
-                                                   })));
+    closeBox(this, _contentLayer, [this] { _opened = false; });
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "sound/VQSoundManager.h"
+#include "ui/BoxClosing.h"
 #include "ui/HitTest.h"
 #include "ui/VQColorManager.h"
 
@@ -102,15 +103,10 @@ void GrownUpsPanel::show() {
 
 void GrownUpsPanel::hide() {
     _closing = true;
-    stopAllActions();
-    _contentLayer->stopAllActions();
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::FadeTo::create(0.2f, 0)));
-    _contentLayer->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(0.2f, 0.5f)),
-                                                   eng::CallFunc::create([this] {
-                                                       _contentLayer->setVisible(false);
-                                                       _opened = false;
-                                                       _closing = false;
-                                                   })));
+    closeBox(this, _contentLayer, [this] {
+        _opened = false;
+        _closing = false;
+    });
 }
 
 void GrownUpsPanel::press(eng::Point scenePoint) {

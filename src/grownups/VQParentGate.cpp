@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "grownups/GrownUpsPanel.h"
 #include "grownups/VQAdsHome.h"
+#include "ui/BoxClosing.h"
 #include "ui/VQColorManager.h"
 
 namespace {
@@ -130,12 +131,5 @@ void VQParentGate::allow() {
 
 void VQParentGate::hide() {
     _awaitingAnswer = false;
-    stopAllActions();
-    _contentLayer->stopAllActions();
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::FadeTo::create(0.2f, 0)));
-    _contentLayer->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(0.2f, 0.5f)),
-                                                   eng::CallFunc::create([this] {
-                                                       _contentLayer->setVisible(false);
-                                                       _opened = false;
-                                                   })));
+    closeBox(this, _contentLayer, [this] { _opened = false; });
 }
