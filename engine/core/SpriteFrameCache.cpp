@@ -1,6 +1,7 @@
 #include "engine/core/SpriteFrameCache.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -149,6 +150,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     }
     for (const ParsedFrame& f : frames)
         addSpriteFrame(SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original), f.name);
+    // Our own atlases name a white texel; others have none, and a bad one is ignored.
+    const std::string white = dictValue(dictValue(root, "metadata"), "whiteTexel").text().get();
+    float wx = 0, wy = 0;
+    if (!white.empty() && std::sscanf(white.c_str(), "{%f,%f}", &wx, &wy) == 2 && wx >= 1 && wy >= 1 &&
+        wx + 1 <= tw && wy + 1 <= th)
+        texture->setWhiteTexel(Point{wx + 0.5f, wy + 0.5f});
     return true;
 }
 

@@ -35,6 +35,12 @@ public:
     // After the upload: a texture with a file lets its pixels go.
     void uploaded() const;
 
+    // A texel (its centre, in pixels) amid opaque white: an atlas names one so that solid
+    // colours can be drawn from it, in the same draw as its pictures.
+    void setWhiteTexel(Point centre) { _whiteTexel = centre; _hasWhiteTexel = true; }
+    bool hasWhiteTexel() const { return _hasWhiteTexel; }
+    Point whiteTexel() const { return _whiteTexel; }
+
     // Repeat wrap + linear filter, for tiled patterns (power-of-two sizes).
     void setRepeat(bool repeat) { _repeat = repeat; ++_paramsVersion; }
     bool isRepeat() const { return _repeat; }
@@ -52,6 +58,8 @@ private:
     mutable std::vector<uint8_t> _pixels;
     mutable bool _premultiplied = false;
     std::string _sourceFile;
+    Point _whiteTexel;
+    bool _hasWhiteTexel = false;
     int _width = 0, _height = 0;
     bool _repeat = false;
     unsigned _paramsVersion = 0;

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/core/FileUtils.h"
+#include "engine/platform/ImageDecoder.h"
 
 namespace {
 
@@ -203,6 +207,37 @@ TEST(ArtResources, AtlasesHoldEveryFrameAtEveryScale) {
       EXPECT_EQ(it->second.sourceH, one->second.sourceH * scale) << name << " at " << scale << "x";
       EXPECT_NEAR(it->second.frame.w, one->second.frame.w * scale, scale) << name << " at " << scale << "x";
       EXPECT_NEAR(it->second.frame.h, one->second.frame.h * scale, scale) << name << " at " << scale << "x";
+    }
+  }
+}
+
+// The renderer draws solid colours from each atlas's white texel, filtered: it and its
+// neighbours must be opaque white.
+TEST(ArtResources, EveryAtlasNamesAWhiteTexelAmidWhite) {
+  for (int scale : kScales) {
+    for (const char* atlas : {"texture1", "texture2"}) {
+      const fs::path dir = kResources / ("Scale" + std::to_string(scale));
+      SCOPED_TRACE((dir / atlas).string());
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_file((dir / (std::string(atlas) + ".plist")).c_str()));
+      std::string texel;
+      for (pugi::xml_node key = doc.child("plist").child("dict").child("key"); key; key = key.next_sibling("key")) {
+        if (std::string(key.text().get()) != "metadata") continue;
+        for (pugi::xml_node k = key.next_sibling("dict").child("key"); k; k = k.next_sibling("key"))
+          if (std::string(k.text().get()) == "whiteTexel") texel = k.next_sibling("string").text().get();
+      }
+      int x = -1, y = -1;
+      ASSERT_EQ(std::sscanf(texel.c_str(), "{%d,%d}", &x, &y), 2) << "no whiteTexel in the metadata";
+      const std::vector<uint8_t> bytes = eng::FileUtils::getInstance()->getDataFromFile((dir / (std::string(atlas) + ".png")).string());
+      eng::DecodedImage image;
+      std::string error;
+      ASSERT_TRUE(eng::decodePng(bytes.data(), bytes.size(), image, error)) << error;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          ASSERT_TRUE(x + dx >= 0 && y + dy >= 0 && x + dx < image.width && y + dy < image.height);
+          const uint8_t* p = &image.rgba[(static_cast<size_t>(y + dy) * static_cast<size_t>(image.width) + static_cast<size_t>(x + dx)) * 4];
+          EXPECT_EQ(p[0] + p[1] + p[2] + p[3], 4 * 255) << "at " << x + dx << ", " << y + dy;
+        }
     }
   }
 }

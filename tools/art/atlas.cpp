@@ -2,14 +2,18 @@
 
 #include "packer.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace picnic::tools {
 
 std::optional<Atlas> buildAtlas(const std::vector<NamedImage>& frames, int maxSide, std::string& error) {
+  // The white block packs last (the smallest), so it moves none of the pictures.
+  constexpr int kWhiteSide = 4;
   std::vector<PackSize> sizes;
-  sizes.reserve(frames.size());
+  sizes.reserve(frames.size() + 1);
   for (const auto& f : frames) sizes.push_back({f.image.width, f.image.height});
+  sizes.push_back({kWhiteSide, kWhiteSide});
   auto packed = pack(sizes, kAtlasMargin, maxSide);
   if (!packed) {
     error = "the frames do not fit on a " + std::to_string(maxSide) + " x " +
@@ -24,6 +28,13 @@ std::optional<Atlas> buildAtlas(const std::vector<NamedImage>& frames, int maxSi
     atlas.page.extrude(at.x, at.y, img.width, img.height, kAtlasMargin);
     atlas.frames.push_back({frames[i].name, at.x, at.y, img.width, img.height});
   }
+  Image white(kWhiteSide, kWhiteSide);
+  std::fill(white.rgba.begin(), white.rgba.end(), std::uint8_t{255});
+  const auto& at = packed->places[frames.size()];
+  atlas.page.blit(white, at.x, at.y);
+  atlas.page.extrude(at.x, at.y, kWhiteSide, kWhiteSide, kAtlasMargin);
+  atlas.whiteX = at.x + kWhiteSide / 2;
+  atlas.whiteY = at.y + kWhiteSide / 2;
   return atlas;
 }
 
@@ -51,6 +62,7 @@ std::string atlasPlist(const Atlas& atlas, const std::string& textureFileName) {
       << "        <key>size</key>\n        <string>{" << atlas.page.width << "," << atlas.page.height
       << "}</string>\n"
       << "        <key>textureFileName</key>\n        <string>" << textureFileName << "</string>\n"
+      << "        <key>whiteTexel</key>\n        <string>{" << atlas.whiteX << "," << atlas.whiteY << "}</string>\n"
       << "    </dict>\n</dict>\n</plist>\n";
   return out.str();
 }

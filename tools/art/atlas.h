@@ -25,6 +25,9 @@ struct AtlasFrame {
 struct Atlas {
   Image page;
   std::vector<AtlasFrame> frames;
+  // A texel in the middle of a small opaque white block: solid colours drawn from it join the
+  // draws of the page's pictures.
+  int whiteX = 0, whiteY = 0;
 };
 
 inline constexpr int kAtlasMargin = 2;
@@ -33,7 +36,8 @@ inline constexpr int kAtlasMargin = 2;
 // (with `error`) when they do not fit.
 std::optional<Atlas> buildAtlas(const std::vector<NamedImage>& frames, int maxSide, std::string& error);
 
-// The property list text of the atlas, with `textureFileName` as the page's file name.
+// The property list text of the atlas, with `textureFileName` as the page's file name; its
+// metadata holds the white texel as `whiteTexel` "{x,y}".
 std::string atlasPlist(const Atlas& atlas, const std::string& textureFileName);
 
 }  // namespace picnic::tools

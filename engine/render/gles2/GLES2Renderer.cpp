@@ -173,9 +173,28 @@ void GLES2Renderer::drawQuad(const Texture2D* texture, const Quad& quad) {
     // Unseen, unless it is a stencil picture whose whole quad counts.
     const bool wholeQuadCounts = stencil.mode == StencilState::Mode::Write && stencil.alphaThreshold >= 1.0f;
     if (!wholeQuadCounts && isInvisible(quad)) return;
-    const GLuint name = texture ? textureFor(texture) : _white;
+    GLuint name = texture ? textureFor(texture) : _white;
     if (!name) return;
     ++_stats.quads;
+    const Batch* last = _frame.lastDraw();
+    const bool joinsLast = last && last->stencil == stencil;
+    if (!texture) {
+        // A solid colour is white texels tinted: from the texture of the draw before, if it can.
+        auto white = joinsLast ? _whiteTexels.find(last->texture) : _whiteTexels.end();
+        if (white != _whiteTexels.end()) {
+            Quad solid = quad;
+            for (Vertex& v : solid.v) {
+                v.u = white->second.u;
+                v.v = white->second.v;
+            }
+            _frame.add(last->texture, stencil, solid);
+            return;
+        }
+    } else if (joinsLast && last->texture == _white) {
+        // Solid quads before a texture with a white texel move over to it.
+        auto white = _whiteTexels.find(name);
+        if (white != _whiteTexels.end()) _frame.retextureLastDraw(name, white->second.u, white->second.v);
+    }
     _frame.add(name, stencil, quad);
 }
 
@@ -221,6 +240,11 @@ GLuint GLES2Renderer::textureFor(const Texture2D* texture) {
     gpu->owner = texture;
     gpu->renderer = this;
     upload(*gpu, *texture, true);
+    if (texture->hasWhiteTexel()) {
+        const Point texel = texture->whiteTexel();
+        _whiteTexels[gpu->name] = {texel.x / static_cast<float>(texture->getPixelsWide()),
+                                   texel.y / static_cast<float>(texture->getPixelsHigh())};
+    }
     const auto handle = reinterpret_cast<uintptr_t>(gpu.get());
     const GLuint name = gpu->name;
     texture->gpuHandle = handle;
@@ -264,6 +288,7 @@ void GLES2Renderer::applyParams(const Texture2D& texture) {
 void GLES2Renderer::forget(uintptr_t handle) {
     auto it = _uploaded.find(handle);
     if (it == _uploaded.end()) return;
+    _whiteTexels.erase(it->second->name);
     glDeleteTextures(1, &it->second->name);
     _uploaded.erase(it);
 }

@@ -3,7 +3,8 @@
 // pre-multiplied alpha. Textures are uploaded (pre-multiplied) the first time they are drawn
 // and keep their GL name in Texture2D::gpuHandle; solid quads use a 1x1 white texture.
 // Clipping nodes go through the stencil buffer (see ClipStack); FrameBatcher decides the draws.
-// Fully transparent quads are left out, as they change no pixel. Needs a current GL ES 2
+// Fully transparent quads are left out, as they change no pixel. Solid quads join the draw of
+// a texture with a white texel (an atlas of ours) next to them. Needs a current GL ES 2
 // context for its whole life; does not create one, and does not present frames.
 #pragma once
 #include <GLES2/gl2.h>
@@ -88,6 +89,10 @@ private:
     std::vector<Quad> _planned; // the frame's quads in drawing order
     ClipStack _clips;
     std::unordered_map<uintptr_t, std::unique_ptr<GpuTexture>> _uploaded;
+    struct WhiteTexel {
+        float u, v;
+    };
+    std::unordered_map<GLuint, WhiteTexel> _whiteTexels; // of the uploaded textures that have one
     bool _warnedDepth = false, _warnedRepeat = false;
 };
 

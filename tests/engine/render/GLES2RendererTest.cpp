@@ -363,6 +363,44 @@ TEST(GLES2RendererTest, AFileTextureLetsItsPixelsGoOnceUploadedAndIsDecodedAgain
     FileUtils::getInstance()->setSearchPaths({});
 }
 
+TEST(GLES2RendererTest, SolidColoursJoinTheDrawsOfATextureWithAWhiteTexel) {
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    // A 4 x 4 atlas: blue, with a white texel at (2, 2) amid white.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool white = x >= 1 && y >= 1;
+            px.insert(px.end(), {static_cast<uint8_t>(white ? 255 : 0), static_cast<uint8_t>(white ? 255 : 0), 255, 255});
+        }
+    Texture2D* atlas = Texture2D::createWithRGBA(std::move(px), 4, 4);
+    atlas->setWhiteTexel({2.5f, 2.5f});
+    Scene* scene = Scene::create();
+    LayerColor* before = LayerColor::create({255, 0, 0, 255}, 20, 20); // before the first picture
+    before->setPosition(10, 10);
+    scene->addChild(before);
+    Sprite* picture = Sprite::createWithTexture(atlas, Rect{0, 0, 1, 1}); // the blue texel
+    picture->setScale(20);
+    picture->setPosition(60, 20);
+    scene->addChild(picture);
+    LayerColor* after = LayerColor::create({0, 255, 0, 128}, 20, 20); // after it, half transparent
+    after->setPosition(90, 10);
+    scene->addChild(after);
+    gl.draw(scene);
+    EXPECT_EQ(gl.renderer().lastFrameStats().drawCalls, 1u);
+    EXPECT_TRUE(colorNear(gl.at(20, 20), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(gl.at(60, 20), {0, 0, 255, 255}));
+    EXPECT_TRUE(colorNear(gl.at(100, 20), {0, 128, 0, 255}, 1));
+
+    // Without a white texel the colours keep their own draws.
+    Scene* plain = Scene::create();
+    plain->addChild(LayerColor::create({255, 0, 0, 255}, 20, 20));
+    plain->addChild(spriteAt(solidTexture({0, 0, 255, 255}), {60, 20}, {20, 20}));
+    plain->addChild(LayerColor::create({0, 255, 0, 255}, 20, 20));
+    gl.draw(plain);
+    EXPECT_EQ(gl.renderer().lastFrameStats().drawCalls, 3u);
+}
+
 TEST(GLES2RendererTest, ScreenshotPngHasTheFrameTopRowFirst) {
     OffscreenGL gl(64, 32);
     REQUIRE_OFFSCREEN_GL(gl);
