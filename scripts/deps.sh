@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running Picnic need, and with --test also
 # what the tests need: only those missing, without questions, through sudo when not root.
+# Other arguments name further packages (a helper script's own tools), installed the same way.
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -16,7 +17,16 @@ TEST_PACKAGES=(
   xvfb openbox xdotool libx11-dev
   desktop-file-utils appstream lintian
 )
-[ "${1:-}" = "--test" ] && PACKAGES+=("${TEST_PACKAGES[@]}")
+for arg in "$@"; do
+  if [ "$arg" = "--test" ]; then
+    PACKAGES+=("${TEST_PACKAGES[@]}")
+  elif [[ "$arg" =~ ^[a-z0-9][a-z0-9.+-]*$ ]]; then
+    PACKAGES+=("$arg")
+  else
+    echo "deps.sh: not a package name: $arg" >&2
+    exit 2
+  fi
+done
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

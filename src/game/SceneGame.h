@@ -163,6 +163,7 @@ private:
     void dropFoodPlateOnTable(int id, BASKET_PLACES place, eng::Point P);
     void dropThermosOnTable(int id, BASKET_PLACES place, eng::Point P);
     void discardCarriedFromBasket(int id);
+    void restPlacesOfStagesGone();
     void putThermosBack(int id);
     void dropFoodOnPlate(int id, eng::Point P);
 

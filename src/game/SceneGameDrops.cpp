@@ -160,11 +160,24 @@ void SceneGame::dropCupOnSeat(int id, BASKET_PLACES place, eng::Point P) {
 }
 
 void SceneGame::discardCarriedFromBasket(int id) {
+    const bool carried = _draggedCloth[id] || _draggedPlate[id] || _draggedCup[id] || _draggedFoodPlate[id] ||
+                         _draggedThermos[id];
     discard(_draggedCloth[id]);
     discard(_draggedPlate[id]);
     discard(_draggedCup[id]);
     discard(_draggedFoodPlate[id]);
     discard(_draggedThermos[id]);
+    if (carried && allPlacesReleased()) restPlacesOfStagesGone();
+}
+
+// A piece grabbed while its stage was ending pulsed its place again, and no drop of a later
+// stage rests that place: once the last basket piece is let go, no finished stage's place pulses.
+void SceneGame::restPlacesOfStagesGone() {
+    if (_gameStage > GAME_STAGE_TABLECLOTH) _tableCloth->hideClothPlace();
+    if (_gameStage > GAME_STAGE_PLATES) hidePlatePlaces();
+    if (_gameStage > GAME_STAGE_CUPS) hideCupPlaces();
+    if (_gameStage > GAME_STAGE_FOOD_PLATE) _foodPlate->hideFoodPlatePlace();
+    if (_gameStage > GAME_STAGE_THERMOS) _thermos->hideThermosPlace();
 }
 
 void SceneGame::putThermosBack(int id) {

@@ -13,6 +13,10 @@ const char* const kPanelFrame = "9slicebg.png";
 const char* const kScoreFont = "pj.fnt";
 constexpr uint8_t kDimOpacity = 125;
 constexpr uint8_t kPanelOpacity = 250;
+// The card's insects stand 20 units apart with 20 units above them to the card's edge: at
+// their table size their legs and wings would tangle and stick out, so they are drawn smaller.
+constexpr float kCardAntScale = 0.55f;
+constexpr float kCardLadybugScale = 0.44f;
 
 eng::Sprite* addSprite(eng::Node* parent, const char* frame, eng::Point at, int z) {
     eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);
@@ -49,10 +53,11 @@ void standFacingDown(TowerDefenseAttacker* insect) {
 }
 
 template <class Insect>
-Insect* addInsect(eng::Node* parent, eng::Point at, int z) {
+Insect* addInsect(eng::Node* parent, eng::Point at, int z, float scale) {
     Insect* insect = Insect::create();
     if (!insect) return nullptr;
     insect->setPosition(at);
+    insect->setScale(scale);
     parent->addChild(insect, z);
     standFacingDown(insect);
     return insect;
@@ -126,11 +131,11 @@ bool GameOverBox::init() {
     const eng::Point ant0 = outer + eng::Point{50, 70};
     const eng::Point antsAt[2] = {ant0, ant0 + eng::Point{20, 0}};
     for (int i = 0; i < 2; ++i) {
-        _winAnts[i] = addInsect<Ant>(_content, antsAt[i], 30);
+        _winAnts[i] = addInsect<Ant>(_content, antsAt[i], 30, kCardAntScale);
         if (!_winAnts[i]) return false;
     }
-    _winLadybugs[0] = addInsect<Ladybug>(_content, antsAt[0] + eng::Point{-25, 10}, 31);
-    _winLadybugs[1] = addInsect<Ladybug>(_content, antsAt[1] + eng::Point{25, 10}, 31);
+    _winLadybugs[0] = addInsect<Ladybug>(_content, antsAt[0] + eng::Point{-25, 10}, 31, kCardLadybugScale);
+    _winLadybugs[1] = addInsect<Ladybug>(_content, antsAt[1] + eng::Point{25, 10}, 31, kCardLadybugScale);
     if (!_winLadybugs[0] || !_winLadybugs[1]) return false;
 
     _labelPeeps = addLabel(_content, "0", outer + eng::Point{-50, -10});

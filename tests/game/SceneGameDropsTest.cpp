@@ -249,3 +249,40 @@ TEST_F(GameTest, AnItemLiftedAfterItsStageHasGoneFreesItsBasketPlace) {
 }
 
 } // namespace
+
+namespace {
+
+// A piece grabbed in the moment between laying its stage's piece and the next stage pulsed its
+// place again; lifted after the stage had gone, it left that place pulsing on the laid table.
+TEST_F(GameTest, APieceGrabbedAsItsStageEndsLeavesNoPlacePulsingOnTheLaidTable) {
+    struct Case {
+        const char* what;
+        GAME_STAGES stage;
+    };
+    const Case cases[] = {
+        {"a second cloth", GAME_STAGE_TABLECLOTH},
+        {"a second serving plate", GAME_STAGE_FOOD_PLATE},
+        {"a second thermos", GAME_STAGE_THERMOS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newGame();
+        playUntil(c.stage);
+        runSeconds(0.25f);
+        const eng::Node* place = game->_foodPlate->_place;
+        if (c.stage == GAME_STAGE_TABLECLOTH) place = game->_tableCloth->_clothPlace;
+        if (c.stage == GAME_STAGE_THERMOS) place = game->_thermos->_place;
+        layStageItem(); // moves on 0.2 s later
+        ASSERT_EQ(game->getGameStage(), c.stage);
+        down(1, basketPlace(1));
+        ASSERT_EQ(game->_grabbedPlace[1], 1) << "the basket still gives while it leaves";
+        runSeconds(0.25f);
+        ASSERT_GT(game->getGameStage(), c.stage);
+        up(1, {300, 20});
+        runSeconds(1.0f);
+        EXPECT_EQ(place->getOpacity(), 0);
+        EXPECT_EQ(place->getNumberOfRunningActions(), 0u);
+    }
+}
+
+} // namespace

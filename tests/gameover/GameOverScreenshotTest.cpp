@@ -4,8 +4,12 @@
 // shower that vanishes or lands on the wrong side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "bugs/Ant.h"
+#include "bugs/Ladybug.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
@@ -14,7 +18,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "gameover/GameOverBox.h"
+#include "gameover/WinConfetti.h"
 #include "render/OffscreenGL.h"
+#include "table/TableFixture.h"
 #include "table/TableScene.h"
 #include "ui/ButtonBase.h"
 #include "ui/ButtonRound.h"
@@ -216,6 +222,91 @@ TEST_P(GameOverResultTest, TheBoxAfterItsCountUp) {
     EXPECT_EQ(right > 20, r.friends >= r.peeps) << right << " confetti pixels on the right";
     // The pieces waiting above each window are clipped away.
     EXPECT_EQ(confettiPixels(gl, cx - 145, cy + 145, 290, 80), 0);
+}
+
+// The guests' feet and the insects of a tie, while both sides dance: every one of them stays on
+// the card, and the four insects stand apart. Drawn with and without the dancers (confetti
+// hidden), so that any pixel that changes belongs to them.
+TEST_F(GameOverScreenshotTest, DancersStayOnTheCardAndTheInsectsStandApart) {
+    OffscreenGL gl(kWidth, kHeight);
+    REQUIRE_OFFSCREEN_GL(gl);
+    ASSERT_TRUE(loadArt());
+    eng::seedRandom(5);
+    tabletest::TableScene* table = nullptr;
+    eng::Scene* scene = tabletest::TableScene::createScene(&table);
+    ASSERT_NE(scene, nullptr);
+    GameOverBox* box = GameOverBox::getInstance();
+    ASSERT_NE(box, nullptr);
+    table->addChild(box, 3000);
+    eng::Director::getInstance()->runWithScene(scene);
+    box->show(4, 4);
+    run(0.7f + 5 / 60.0f);
+    for (eng::Node* confetti : tabletest::findNodes(box, [](eng::Node* n) { return dynamic_cast<WinConfetti*>(n) != nullptr; })) {
+        confetti->setVisible(false);
+    }
+    std::vector<eng::Node*> insects = tabletest::findNodes(
+        box, [](eng::Node* n) { return dynamic_cast<Ant*>(n) != nullptr || dynamic_cast<Ladybug*>(n) != nullptr; });
+    ASSERT_EQ(insects.size(), 4u);
+    std::vector<eng::Node*> dancers = insects;
+    for (const char* foot : {"win_foot_0.png", "win_foot_1.png"}) {
+        for (eng::Sprite* s : tabletest::spritesWithFrame(box, foot)) dancers.push_back(s);
+    }
+    ASSERT_EQ(dancers.size(), 8u);
+
+    const float cy = kHeight / 2.0f;
+    const float cardTop = cy + 187 / 2.0f; // the top of the light border
+    // Which pixels the dancers in `shown` change, one flag per pixel, rows from the top.
+    auto drawnBy = [&](const std::vector<eng::Node*>& shown) {
+        for (eng::Node* d : dancers) d->setVisible(false);
+        gl.draw(scene);
+        const std::vector<uint8_t> without = gl.pixels();
+        for (eng::Node* d : shown) d->setVisible(true);
+        gl.draw(scene);
+        std::vector<bool> changed(without.size() / 4);
+        for (size_t i = 0; i < changed.size(); ++i) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(gl.pixels()[i * 4 + k] - without[i * 4 + k]);
+            changed[i] = d > 12;
+        }
+        for (eng::Node* d : dancers) d->setVisible(true);
+        return changed;
+    };
+    auto changedAt = [&](const std::vector<bool>& changed, int x, float y) {
+        return changed[size_t(kHeight - 1 - int(y)) * kWidth + size_t(x)];
+    };
+    // Half a second of the dance: the feet go up and down once, the ladybugs rise.
+    for (int step = 0; step < 6; ++step) {
+        const std::vector<bool> changed = drawnBy(dancers);
+        int above = 0, drawn = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (!changed[size_t(y) * kWidth + size_t(x)]) continue;
+                ++drawn;
+                if (float(kHeight - 1 - y) >= cardTop) ++above;
+            }
+        }
+        EXPECT_GT(drawn, 400) << "the dancers are drawn";
+        EXPECT_EQ(above, 0) << "pixels of the dancers above the card, at step " << step;
+        run(0.1f);
+    }
+    // Each insect alone: the columns it covers on the card do not touch the next one's.
+    std::sort(insects.begin(), insects.end(), [](eng::Node* a, eng::Node* b) { return a->getPositionX() < b->getPositionX(); });
+    int lastRight = -1;
+    for (eng::Node* insect : insects) {
+        const std::vector<bool> changed = drawnBy({insect});
+        int x0 = kWidth, x1 = -1;
+        for (int x = 0; x < kWidth; ++x) {
+            for (float y = cy + 20; y < cardTop; ++y) {
+                if (changedAt(changed, x, y)) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                }
+            }
+        }
+        ASSERT_LE(x0, x1) << "an insect is drawn";
+        EXPECT_GT(x0, lastRight + 1) << "insect at x " << insect->getPositionX() << " touches the one before";
+        lastRight = x1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, GameOverResultTest,

@@ -1,8 +1,10 @@
 // The ground and the sky drawn with the game's own built art, one screenshot per weather, placed
 // as the game scene places them, for people to look at; the probes catch a missing ground, lost
-// decorations and a sky that does not shade the top of the screen.
+// decorations, a sky that does not shade the top of the screen, and tree shade whose four
+// pictures show a seam or a cut edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "render/OffscreenGL.h"
 #include "scenery/Background.h"
@@ -85,6 +88,80 @@ TEST_P(SceneryScreenshotTest, GroundAndSkyOfEachWeatherWithTheBuiltArt) {
     // The tree shade darkens the top edge below where the sky hangs.
     const eng::Rgba shaded = gl.at(W * 0.5f, H - 5);
     EXPECT_LT(shaded.r + shaded.g + shaded.b, groundColor.r + groundColor.g + groundColor.b - 20);
+
+    eng::Director::getInstance()->end();
+    eng::AutoreleasePool::current().drain();
+}
+
+// The four shade pictures meet and end where each of them is clear: along every join and every
+// outer edge the sky changes nothing, while the shade between them is plainly there.
+TEST_P(SceneryScreenshotTest, TreeShadeHasNoSeamsAndNoCutEdges) {
+    OffscreenGL gl(kWidth, kHeight);
+    REQUIRE_OFFSCREEN_GL(gl);
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("texture1.plist"));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("texture2.plist"));
+
+    Background::_WEATHER = GetParam();
+    eng::seedRandom(3);
+    eng::Scene* scene = eng::Scene::create();
+    // A plain ground, so that only the shade can differ between the two frames.
+    scene->addChild(eng::LayerColor::create(VQColorManager::getColor4B(Background::groundColor(GetParam()))), 5);
+    Sky* sky = Sky::getInstance();
+    ASSERT_NE(sky, nullptr);
+    const float W = kWidth, H = kHeight, top = H + 20;
+    sky->setPosition(W * 0.5f, top);
+    scene->addChild(sky, 2000);
+    eng::Director::getInstance()->runWithScene(scene);
+    eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    // Unturned, so that the joins lie on whole pixels: the layer's quarter point is at W / 2.
+    sky->stopAllActions();
+    sky->setRotation(0);
+    gl.draw(scene);
+    const std::vector<uint8_t> shaded = gl.pixels();
+    sky->setVisible(false);
+    gl.draw(scene);
+    const std::vector<uint8_t>& plain = gl.pixels();
+    auto change = [&](float x, float y) {
+        // Rows are read back from the top, as OffscreenGL::at does.
+        const int px = static_cast<int>(x), py = kHeight - 1 - static_cast<int>(y);
+        if (px < 0 || px >= kWidth || py < 0 || py >= kHeight) return 0;
+        const size_t i = (size_t(py) * kWidth + size_t(px)) * 4;
+        return std::abs(shaded[i] - plain[i]) + std::abs(shaded[i + 1] - plain[i + 1]) + std::abs(shaded[i + 2] - plain[i + 2]);
+    };
+    // The pictures' corners on screen, from how the sky lays them out (160 x 128 each, picture 1
+    // turned upright beside picture 0 and picture 3 under it, picture 2 under picture 0).
+    const float left = W * 0.5f - 80, mid = left + 160, right = mid + 160;
+    struct Line {
+        const char* what;
+        float x0, y0, x1, y1;
+    };
+    const Line lines[] = {
+        {"join of pictures 0 and 2", left, top - 128, mid, top - 128},
+        {"join of pictures 1 and 3", mid, top - 160, right, top - 160},
+        {"join down the middle", mid, top - 256, mid, top},
+        {"left edge", left, top - 256, left, top},
+        {"bottom edge of picture 2", left, top - 256, mid, top - 256},
+        {"bottom edge of picture 3", mid, top - 288, right, top - 288},
+    };
+    for (const Line& line : lines) {
+        int worst = 0;
+        const float steps = std::max(std::abs(line.x1 - line.x0), std::abs(line.y1 - line.y0));
+        for (float t = 0; t <= steps; ++t) {
+            const float x = line.x0 + (line.x1 - line.x0) * t / steps, y = line.y0 + (line.y1 - line.y0) * t / steps;
+            // The pixels on both sides of the line.
+            for (float d : {-1.5f, -0.5f, 0.5f, 1.5f}) {
+                const bool vertical = line.x0 == line.x1;
+                worst = std::max(worst, change(vertical ? x + d : x, vertical ? y : y + d));
+            }
+        }
+        EXPECT_LE(worst, 6) << line.what;
+    }
+    long sum = 0, n = 0;
+    for (float y = top - 250; y < H; y += 2) {
+        for (float x = left + 5; x < W; x += 2, ++n) sum += change(x, y);
+    }
+    EXPECT_GT(sum / n, 8) << "the shade shows between its edges";
 
     eng::Director::getInstance()->end();
     eng::AutoreleasePool::current().drain();

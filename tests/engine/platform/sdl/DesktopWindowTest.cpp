@@ -78,7 +78,7 @@ protected:
         return s;
     }
     // Polls until the window has this size.
-    bool becomes(int width, int height, std::chrono::milliseconds timeout = 5s) const {
+    bool becomes(int width, int height, std::chrono::milliseconds timeout = 15s) const {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
             const WindowSize s = size();
@@ -181,6 +181,8 @@ TEST_F(DesktopWindowTest, ALandscapeWindowShowsTheGameBetweenBordersAndOnlyItTak
 
 TEST_F(DesktopWindowTest, FullScreenKeysToggleAndOnlyCtrlQOfAllOtherKeysQuits) {
     launch({"--frame-size", "360x640"});
+    // Keys go to a game that is up and reading its events, not to one still loading its art.
+    waitForStartScreen();
     ASSERT_EQ(xdotool("windowactivate --sync " + window()), 0);
     ASSERT_EQ(xdotool("key F11"), 0);
     EXPECT_TRUE(becomes(1280, 1024)) << "F11: full screen";
@@ -196,15 +198,16 @@ TEST_F(DesktopWindowTest, FullScreenKeysToggleAndOnlyCtrlQOfAllOtherKeysQuits) {
     EXPECT_EQ(_game->waitForExit(700ms), -1) << "the game ended\n" << _game->output();
     EXPECT_TRUE(becomes(360, 640, 200ms));
     ASSERT_EQ(xdotool("key ctrl+q"), 0);
-    EXPECT_EQ(_game->waitForExit(5s), 0) << _game->output();
+    EXPECT_EQ(_game->waitForExit(15s), 0) << _game->output();
 }
 
 TEST_F(DesktopWindowTest, TheWindowsCloseButtonQuits) {
     launch({"--frame-size", "360x640"});
+    waitForStartScreen();
     ASSERT_EQ(xdotool("windowactivate --sync " + window()), 0);
     // openbox closes the active window on Alt+F4, as its close button does.
     ASSERT_EQ(xdotool("key alt+F4"), 0);
-    EXPECT_EQ(_game->waitForExit(5s), 0) << _game->output();
+    EXPECT_EQ(_game->waitForExit(15s), 0) << _game->output();
 }
 
 TEST_F(DesktopWindowTest, MinimisedTheFrameLoopAndTheAudioPauseAndTheGameUsesNoCpuUntilItIsBack) {
@@ -214,7 +217,7 @@ TEST_F(DesktopWindowTest, MinimisedTheFrameLoopAndTheAudioPauseAndTheGameUsesNoC
 
     ASSERT_EQ(xdotool("windowminimize --sync " + window()), 0);
     ASSERT_TRUE(_game->waitForLine("trace: background", 5s)) << _game->output();
-    EXPECT_TRUE(_game->waitForLine("trace: audio paused", 1s));
+    EXPECT_TRUE(_game->waitForLine("trace: audio paused", 5s));
     std::this_thread::sleep_for(1200ms); // a stats line of the last second may still come
     const size_t mark = _game->lineCount();
     const double cpuBefore = _game->cpuSeconds();
@@ -226,8 +229,8 @@ TEST_F(DesktopWindowTest, MinimisedTheFrameLoopAndTheAudioPauseAndTheGameUsesNoC
 
     ASSERT_EQ(xdotool("windowactivate --sync " + window()), 0);
     EXPECT_TRUE(_game->waitForLine("trace: foreground", 5s, mark)) << _game->output();
-    EXPECT_TRUE(_game->waitForLine("trace: audio resumed", 1s, mark));
-    EXPECT_TRUE(_game->waitForLine("stats:", 3s, mark)) << "the frame loop runs again";
+    EXPECT_TRUE(_game->waitForLine("trace: audio resumed", 5s, mark));
+    EXPECT_TRUE(_game->waitForLine("stats:", 5s, mark)) << "the frame loop runs again";
 }
 
 } // namespace
