@@ -29,20 +29,14 @@ TEST(LifecycleTest, ReportsEachTripToTheBackgroundOnce) {
         bool background; // after the event
     };
     const Step steps[] = {
-        {windowEvent(SDL_WINDOWEVENT_SHOWN), None, false},
-        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), Back, true},
-        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), None, true},  // already in the background
-        {windowEvent(SDL_WINDOWEVENT_RESTORED), None, true},   // still without focus
-        {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Fore, false},
-        {windowEvent(SDL_WINDOWEVENT_MOVED), None, false},
-        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), Back, true},
-        {windowEvent(SDL_WINDOWEVENT_RESTORED), Fore, false},
-        {appEvent(SDL_APP_WILLENTERBACKGROUND), Back, true},
-        {appEvent(SDL_APP_DIDENTERBACKGROUND), None, true},
-        {appEvent(SDL_APP_WILLENTERFOREGROUND), Fore, false},
-        {appEvent(SDL_APP_DIDENTERFOREGROUND), None, false},
-        {windowEvent(SDL_WINDOWEVENT_HIDDEN), Back, true},
-        {windowEvent(SDL_WINDOWEVENT_SHOWN), Fore, false},
+        {windowEvent(SDL_WINDOWEVENT_SHOWN), None, false},        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), Back, true},
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), None, true}, // already in the background
+        {windowEvent(SDL_WINDOWEVENT_RESTORED), None, true},  // still without focus
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Fore, false}, {windowEvent(SDL_WINDOWEVENT_MOVED), None, false},
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), Back, true},     {windowEvent(SDL_WINDOWEVENT_RESTORED), Fore, false},
+        {appEvent(SDL_APP_WILLENTERBACKGROUND), Back, true},      {appEvent(SDL_APP_DIDENTERBACKGROUND), None, true},
+        {appEvent(SDL_APP_WILLENTERFOREGROUND), Fore, false},     {appEvent(SDL_APP_DIDENTERFOREGROUND), None, false},
+        {windowEvent(SDL_WINDOWEVENT_HIDDEN), Back, true},        {windowEvent(SDL_WINDOWEVENT_SHOWN), Fore, false},
     };
     Lifecycle lifecycle;
     int index = 0;
