@@ -49,13 +49,20 @@ std::string screenName() {
         if (dynamic_cast<SceneLoadGame*>(child)) return "loading";
         if (auto* game = dynamic_cast<SceneGame*>(child)) {
             switch (game->getGameStage()) {
-            case GAME_STAGE_TABLECLOTH: return "table: cloth";
-            case GAME_STAGE_PLATES: return "table: plates";
-            case GAME_STAGE_CUPS: return "table: cups";
-            case GAME_STAGE_FOOD_PLATE: return "table: food plate";
-            case GAME_STAGE_THERMOS: return "table: thermos";
-            case GAME_STAGE_PLAY: return "meal";
-            case GAME_STAGE_GAME_OVER: return "result box";
+                case GAME_STAGE_TABLECLOTH:
+                    return "table: cloth";
+                case GAME_STAGE_PLATES:
+                    return "table: plates";
+                case GAME_STAGE_CUPS:
+                    return "table: cups";
+                case GAME_STAGE_FOOD_PLATE:
+                    return "table: food plate";
+                case GAME_STAGE_THERMOS:
+                    return "table: thermos";
+                case GAME_STAGE_PLAY:
+                    return "meal";
+                case GAME_STAGE_GAME_OVER:
+                    return "result box";
             }
         }
     }
@@ -83,8 +90,7 @@ double statusMegabytes(const char* key) {
 }
 
 int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--null] [--seed N] [--games N] [--frame-size WxH] [--resources DIR]\n",
-                 program);
+    std::fprintf(stderr, "usage: %s [--null] [--seed N] [--games N] [--frame-size WxH] [--resources DIR]\n", program);
     return 2;
 }
 
@@ -137,8 +143,7 @@ int main(int argc, char** argv) {
         const eng::FrameTimes& t = director->lastFrameTimes();
         const eng::Renderer* renderer = director->getRenderer();
         const eng::RenderStats stats = renderer ? renderer->lastFrameStats() : eng::RenderStats{};
-        if (firstFrameMs < 0)
-            firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
+        if (firstFrameMs < 0) firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
         // The present time read now is the previous frame's: it goes to that frame.
         if (!previousScreen.empty()) {
             Sample& last = byScreen[previousScreen].back();
@@ -165,11 +170,10 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(settingsDir, ec);
 
     std::printf("%s, %dx%d, seed %u, %d game(s)\n", useGl ? "offscreen GL" : "null renderer",
-                static_cast<int>(options.frameSize->width), static_cast<int>(options.frameSize->height),
-                *options.seed, options.autoplayGames);
-    std::printf("%-18s %6s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n", "screen", "frames",
-                "update us med/p99", "draw us med/p99", "present us med/p99", "calls med/max",
-                "quads med/max", "clears max");
+                static_cast<int>(options.frameSize->width), static_cast<int>(options.frameSize->height), *options.seed,
+                options.autoplayGames);
+    std::printf("%-18s %6s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n", "screen", "frames", "update us med/p99",
+                "draw us med/p99", "present us med/p99", "calls med/max", "quads med/max", "clears max");
     for (const std::string& screen : order) {
         const std::vector<Sample>& s = byScreen[screen];
         auto column = [&](auto field) {
@@ -177,18 +181,16 @@ int main(int argc, char** argv) {
             for (const Sample& x : s) v.push_back(x.*field);
             return v;
         };
-        const auto update = column(&Sample::update), draw = column(&Sample::draw),
-                   present = column(&Sample::present);
+        const auto update = column(&Sample::update), draw = column(&Sample::draw), present = column(&Sample::present);
         const auto calls = column(&Sample::drawCalls), quads = column(&Sample::quads),
                    clears = column(&Sample::stencilClears);
         std::printf("%-18s %6zu | %7.0f / %7.0f | %7.0f / %7.0f | %7.0f / %7.0f | %5u / %5u | %5u / %5u | %u\n",
-                    screen.c_str(), s.size(), percentile(update, 0.5), percentile(update, 0.99),
-                    percentile(draw, 0.5), percentile(draw, 0.99), percentile(present, 0.5),
-                    percentile(present, 0.99), percentile(calls, 0.5), percentile(calls, 1.0),
-                    percentile(quads, 0.5), percentile(quads, 1.0), percentile(clears, 1.0));
+                    screen.c_str(), s.size(), percentile(update, 0.5), percentile(update, 0.99), percentile(draw, 0.5),
+                    percentile(draw, 0.99), percentile(present, 0.5), percentile(present, 0.99), percentile(calls, 0.5),
+                    percentile(calls, 1.0), percentile(quads, 0.5), percentile(quads, 1.0), percentile(clears, 1.0));
     }
-    std::printf("slowest frame: %.1f ms (%.1f ms of it presenting), on the %s\n", worstFrameMs,
-                worstFramePresentMs, worstFrameScreen.c_str());
+    std::printf("slowest frame: %.1f ms (%.1f ms of it presenting), on the %s\n", worstFrameMs, worstFramePresentMs,
+                worstFrameScreen.c_str());
     std::printf("launch to first frame (in process): %.0f ms\n", firstFrameMs);
     std::printf("memory: peak RSS %.0f MB, RssAnon at most %.0f MB (sampled every 30 frames)\n",
                 statusMegabytes("VmHWM"), rssAnonMax);

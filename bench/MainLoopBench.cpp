@@ -42,8 +42,8 @@ void BM_MainLoop(benchmark::State& state) {
     for (int64_t i = 0; i < count; ++i) {
         eng::Sprite* sprite = eng::Sprite::createWithTexture(texture);
         sprite->setPosition(static_cast<float>(i % 320), static_cast<float>((i / 320) % 480));
-        sprite->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::MoveBy::create(0.5f, {20, 10}), eng::MoveBy::create(0.5f, {-20, -10}))));
+        sprite->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::MoveBy::create(0.5f, {20, 10}), eng::MoveBy::create(0.5f, {-20, -10}))));
         sprite->runAction(eng::RepeatForever::create(eng::RotateBy::create(1.0f, 90)));
         scene->addChild(sprite, static_cast<int>(i % 3));
     }

@@ -158,8 +158,7 @@ int main(int argc, char** argv) {
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
     std::printf("%s %ld: %.1f fps, %.2f draw calls per frame\n", fill ? "fill of" : "sprites", count,
-                frameCount / elapsed,
-                static_cast<double>(drawCalls) / static_cast<double>(frameCount));
+                frameCount / elapsed, static_cast<double>(drawCalls) / static_cast<double>(frameCount));
     shutdownEngine();
     view.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

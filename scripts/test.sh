@@ -13,7 +13,8 @@ cmake --build "$BUILD" -j "$(nproc)"
 status=0
 (cd "$BUILD" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
 
-bash scripts/web.sh
+# The web build packs the Resources the test build has made.
+PICNIC_NATIVE_BUILD="$BUILD" bash scripts/web.sh
 # Debian's python3, which has python3-websocket.
 PICNIC_WEB_SITE="$PWD/build-web/site" PICNIC_NATIVE="$PWD/$BUILD/picnic" \
   /usr/bin/python3 -m unittest discover -s tests/web -v || status=1

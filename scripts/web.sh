@@ -22,17 +22,22 @@ bash scripts/deps.sh
 bash scripts/web/deps.sh
 PREFIX=$(bash scripts/web/wasm-deps.sh | tail -n 1)
 
-# The asset tools are native programs: Resources come from a native build.
-cmake -S . -B "$OUT/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPICNIC_TESTS=OFF > "$OUT.native.log" 2>&1 ||
-  { cat "$OUT.native.log"; exit 1; }
-cmake --build "$OUT/native" -j "$JOBS" --target picnic_resources
-rm -f "$OUT.native.log"
+# The asset tools are native programs: Resources come from a native build, a Release one of
+# our own unless PICNIC_NATIVE_BUILD names a native build folder that has them (scripts/test.sh).
+NATIVE=${PICNIC_NATIVE_BUILD:-$OUT/native}
+if [ -z "${PICNIC_NATIVE_BUILD:-}" ]; then
+  mkdir -p "$OUT"
+  cmake -S . -B "$NATIVE" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPICNIC_TESTS=OFF > "$OUT/native-configure.log" 2>&1 ||
+    { cat "$OUT/native-configure.log"; exit 1; }
+fi
+cmake --build "$NATIVE" -j "$JOBS" --target picnic_resources
+NATIVE=$(cd "$NATIVE" && pwd)
 
 # emcc needs Debian's node modules (acorn); a node from elsewhere does not look there.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B "$OUT/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPICNIC_TESTS=OFF \
-  -DPICNIC_WASM_PREFIX="$PREFIX" -DPICNIC_NATIVE_RESOURCES="$PWD/$OUT/native/Resources" \
-  -DPICNIC_NATIVE_ICONS="$PWD/$OUT/native/icons" \
+  -DPICNIC_WASM_PREFIX="$PREFIX" -DPICNIC_NATIVE_RESOURCES="$NATIVE/Resources" \
+  -DPICNIC_NATIVE_ICONS="$NATIVE/icons" \
   -DPICNIC_SITE_DIR="$PWD/$OUT/site" > /dev/null
 cmake --build "$OUT/wasm" -j "$JOBS"
 echo "The site is in $OUT/site/ (index.html)"

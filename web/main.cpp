@@ -15,8 +15,8 @@
 
 // The art folder ("Scale2") the game will choose in a viewport of this many CSS pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* picnic_art_folder(double cssWidth, double cssHeight, double pixelRatio) {
-    const eng::Size pixels = eng::web::canvasPixels(
-        {static_cast<float>(cssWidth), static_cast<float>(cssHeight)}, pixelRatio);
+    const eng::Size pixels =
+        eng::web::canvasPixels({static_cast<float>(cssWidth), static_cast<float>(cssHeight)}, pixelRatio);
     const eng::PixelRect area = eng::fitGameArea(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
     return GameApplication::artClassFor(static_cast<float>(area.width)).folder;
 }
@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
     eng::HttpClient::setFactory([] { return std::make_unique<eng::FetchHttpClient>(); });
     const int status = eng::runApplication(app, argc, argv);
     // A bad option in the address or a game that cannot start: the page shows it.
+    // JavaScript, which clang-format would break.
+    // clang-format off
     if (status != 0) EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, status);
+    // clang-format on
     return status;
 }

@@ -384,9 +384,7 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) {
-    _inner->update(t <= 0.0f ? 0.0f : t >= 1.0f ? 1.0f : ease(t));
-}
+void ActionEase::update(float t) { _inner->update(t <= 0.0f ? 0.0f : t >= 1.0f ? 1.0f : ease(t)); }
 
 EaseBackIn* EaseBackIn::create(ActionInterval* action) {
     if (!action) return nullptr;

@@ -2,8 +2,8 @@
 // Holds one reference to each running action; none to the nodes (they remove their actions
 // when cleaned up). Safe against actions that stop others, or themselves, while stepping.
 #pragma once
-#include <map>
 #include <cstddef>
+#include <map>
 #include <vector>
 
 namespace eng {

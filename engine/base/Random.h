@@ -18,7 +18,8 @@ T random(T a, T b) {
     std::mt19937& engine = randomEngine();
     if constexpr (std::is_integral_v<T>) {
         using Unsigned = std::make_unsigned_t<T>;
-        const uint64_t span = static_cast<uint64_t>(static_cast<Unsigned>(static_cast<Unsigned>(b) - static_cast<Unsigned>(a)));
+        const uint64_t span =
+            static_cast<uint64_t>(static_cast<Unsigned>(static_cast<Unsigned>(b) - static_cast<Unsigned>(a)));
         uint64_t draw = 0;
         if (span < 0xFFFFFFFFull) {
             // Unbiased: draws below 2^32 mod n would make the low results likelier.
@@ -40,8 +41,8 @@ T random(T a, T b) {
         return static_cast<T>(static_cast<Unsigned>(static_cast<Unsigned>(a) + static_cast<Unsigned>(draw)));
     } else {
         // 53 random bits over [0, 1], both ends included.
-        const uint64_t bits = ((static_cast<uint64_t>(engine()) << 21) ^ (static_cast<uint64_t>(engine()) >> 11)) &
-                              ((1ull << 53) - 1);
+        const uint64_t bits =
+            ((static_cast<uint64_t>(engine()) << 21) ^ (static_cast<uint64_t>(engine()) >> 11)) & ((1ull << 53) - 1);
         const double unit = static_cast<double>(bits) / static_cast<double>((1ull << 53) - 1);
         const double value = static_cast<double>(a) + (static_cast<double>(b) - static_cast<double>(a)) * unit;
         return std::clamp(static_cast<T>(value), a, b);

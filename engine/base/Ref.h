@@ -57,13 +57,17 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    explicit RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }
+    explicit RefPtr(T* p) : _p(p) {
+        if (_p) _p->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
     RefPtr& operator=(const RefPtr& o) {
         if (this != &o) reset(o._p);
         return *this;
     }
-    ~RefPtr() { if (_p) _p->release(); }
+    ~RefPtr() {
+        if (_p) _p->release();
+    }
     void reset(T* p = nullptr) {
         if (p) p->retain();
         if (_p) _p->release();

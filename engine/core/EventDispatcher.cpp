@@ -29,8 +29,7 @@ void rankInDrawingOrder(Node* node, Ranks& ranks, size_t& next) {
     node->sortAllChildren();
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        rankInDrawingOrder(children[i], ranks, next);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) rankInDrawingOrder(children[i], ranks, next);
     ranks[node] = next++;
     for (; i < children.size(); ++i) rankInDrawingOrder(children[i], ranks, next);
 }

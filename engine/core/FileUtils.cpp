@@ -49,8 +49,7 @@ void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& order)
 
 void FileUtils::setDefaultResourceRoot(const std::string& root) {
     // The default search path follows the root while nobody has changed the list.
-    const bool followsRoot =
-        _searchPaths.empty() || (_searchPaths.size() == 1 && _searchPaths[0] == _defaultRoot);
+    const bool followsRoot = _searchPaths.empty() || (_searchPaths.size() == 1 && _searchPaths[0] == _defaultRoot);
     _defaultRoot = root;
     if (followsRoot) _searchPaths = root.empty() ? std::vector<std::string>{} : std::vector<std::string>{root};
     _cache.clear();

@@ -128,7 +128,8 @@ std::unique_ptr<BMFont> parse(const std::string& text, const std::filesystem::pa
     }
     for (const auto& [cp, glyph] : font->glyphs) {
         if (glyph.page < 0 || glyph.page >= pageCount) {
-            error = "character " + std::to_string(cp) + " on page " + std::to_string(glyph.page) + " that does not exist";
+            error =
+                "character " + std::to_string(cp) + " on page " + std::to_string(glyph.page) + " that does not exist";
             return nullptr;
         }
     }

@@ -13,15 +13,15 @@
 namespace eng {
 
 struct BMGlyph {
-    Rect rect;         // pixels in the page
+    Rect rect;                                    // pixels in the page
     float xOffset = 0, yOffset = 0, xAdvance = 0; // pixels
     int page = 0;
 };
 
 struct BMFont {
     std::string file;
-    float lineHeight = 0; // pixels
-    float base = 0;       // pixels
+    float lineHeight = 0;          // pixels
+    float base = 0;                // pixels
     std::vector<Texture2D*> pages; // held by TextureCache
     std::unordered_map<uint32_t, BMGlyph> glyphs;
     std::map<std::pair<uint32_t, uint32_t>, float> kernings;

@@ -30,8 +30,7 @@ void Scheduler::unscheduleUpdate(Node* node) {
 }
 
 bool Scheduler::isScheduled(const Node* node) const {
-    return std::any_of(_entries.begin(), _entries.end(),
-                       [&](const Entry& e) { return e.node == node && !e.removed; });
+    return std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.node == node && !e.removed; });
 }
 
 void Scheduler::pauseTarget(Node* node) {

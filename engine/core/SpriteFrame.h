@@ -12,8 +12,8 @@ public:
     // rectInPixels: the picture's top-left corner in the texture and its upright size; a
     // rotated picture is stored turned 90 degrees clockwise, so it covers h x w texels.
     // offsetInPixels: trimmed centre minus untrimmed centre, y up.
-    static SpriteFrame* create(Texture2D* texture, Rect rectInPixels, bool rotated,
-                               Point offsetInPixels, Size originalSizeInPixels);
+    static SpriteFrame* create(Texture2D* texture, Rect rectInPixels, bool rotated, Point offsetInPixels,
+                               Size originalSizeInPixels);
     // The whole texture as one frame.
     static SpriteFrame* createWithTexture(Texture2D* texture);
     ~SpriteFrame() override;

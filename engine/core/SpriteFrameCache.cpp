@@ -99,8 +99,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
-        warn("Sprite sheet '%s' is not a plist: %s at byte %td", path.c_str(), parsed.description(),
-            parsed.offset);
+        warn("Sprite sheet '%s' is not a plist: %s at byte %td", path.c_str(), parsed.description(), parsed.offset);
         return false;
     }
     pugi::xml_node root = doc.child("plist").child("dict");
@@ -144,7 +143,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         float h = f.rotated ? f.rect.size.width : f.rect.size.height;
         if (f.rect.origin.x + w > tw || f.rect.origin.y + h > th) {
             warn("Sprite sheet '%s': frame '%s' lies outside its %d x %d texture", path.c_str(), f.name.c_str(),
-                texture->getPixelsWide(), texture->getPixelsHigh());
+                 texture->getPixelsWide(), texture->getPixelsHigh());
             return false;
         }
     }
@@ -153,8 +152,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     // Our own atlases name a white texel; others have none, and a bad one is ignored.
     const std::string white = dictValue(dictValue(root, "metadata"), "whiteTexel").text().get();
     float wx = 0, wy = 0;
-    if (!white.empty() && std::sscanf(white.c_str(), "{%f,%f}", &wx, &wy) == 2 && wx >= 1 && wy >= 1 &&
-        wx + 1 <= tw && wy + 1 <= th)
+    if (!white.empty() && std::sscanf(white.c_str(), "{%f,%f}", &wx, &wy) == 2 && wx >= 1 && wy >= 1 && wx + 1 <= tw &&
+        wy + 1 <= th)
         texture->setWhiteTexel(Point{wx + 0.5f, wy + 0.5f});
     return true;
 }

@@ -8,8 +8,7 @@
 namespace eng {
 
 Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t> rgba, int width, int height) {
-    if (width <= 0 || height <= 0 ||
-        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         warn("Texture2D: %zu bytes do not make a %d x %d RGBA image", rgba.size(), width, height);
         return nullptr;
     }

@@ -37,12 +37,18 @@ public:
 
     // A texel (its centre, in pixels) amid opaque white: an atlas names one so that solid
     // colours can be drawn from it, in the same draw as its pictures.
-    void setWhiteTexel(Point centre) { _whiteTexel = centre; _hasWhiteTexel = true; }
+    void setWhiteTexel(Point centre) {
+        _whiteTexel = centre;
+        _hasWhiteTexel = true;
+    }
     bool hasWhiteTexel() const { return _hasWhiteTexel; }
     Point whiteTexel() const { return _whiteTexel; }
 
     // Repeat wrap + linear filter, for tiled patterns (power-of-two sizes).
-    void setRepeat(bool repeat) { _repeat = repeat; ++_paramsVersion; }
+    void setRepeat(bool repeat) {
+        _repeat = repeat;
+        ++_paramsVersion;
+    }
     bool isRepeat() const { return _repeat; }
     unsigned paramsVersion() const { return _paramsVersion; }
 

@@ -15,7 +15,10 @@ public:
     Point getPreviousLocation() const { return _previous; }
     Point getStartLocation() const { return _start; }
     // Moves the touch: the old location becomes the previous one.
-    void setLocation(Point p) { _previous = _location; _location = p; }
+    void setLocation(Point p) {
+        _previous = _location;
+        _location = p;
+    }
 
 private:
     Touch() = default;

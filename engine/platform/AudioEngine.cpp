@@ -42,7 +42,7 @@ std::unique_ptr<AudioEngine>& installedEngine() {
 }
 
 float clampVolume(float volume) {
-    if (!(volume > 0.0f)) return 0.0f;  // also catches NaN
+    if (!(volume > 0.0f)) return 0.0f; // also catches NaN
     return std::min(volume, 1.0f);
 }
 
@@ -52,11 +52,9 @@ float clampPan(float pan) {
 }
 
 // A pitch must be a positive factor; anything else plays at the recorded pitch.
-float checkedPitch(float pitch) {
-    return (pitch > 0.0f && pitch < 100.0f) ? pitch : 1.0f;
-}
+float checkedPitch(float pitch) { return (pitch > 0.0f && pitch < 100.0f) ? pitch : 1.0f; }
 
-}  // namespace
+} // namespace
 
 AudioEngine::~AudioEngine() = default;
 
@@ -66,9 +64,7 @@ AudioEngine* AudioEngine::getInstance() {
     return engine.get();
 }
 
-void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) {
-    installedEngine() = std::move(engine);
-}
+void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) { installedEngine() = std::move(engine); }
 
 void AudioEngine::installLate(std::unique_ptr<AudioEngine> engine) {
     if (!engine) return;
@@ -85,27 +81,21 @@ void AudioEngine::installLate(std::unique_ptr<AudioEngine> engine) {
     installedEngine() = std::move(engine);
 }
 
-void AudioEngine::preloadEffect(const std::string& file) {
-    doPreloadEffect(file);
-}
+void AudioEngine::preloadEffect(const std::string& file) { doPreloadEffect(file); }
 
 void AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     trace("sfx %s", file.c_str());
     doPlayEffect(file, loop, checkedPitch(pitch), clampPan(pan), clampVolume(gain));
 }
 
-void AudioEngine::preloadBackgroundMusic(const std::string& file) {
-    doPreloadBackgroundMusic(file);
-}
+void AudioEngine::preloadBackgroundMusic(const std::string& file) { doPreloadBackgroundMusic(file); }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     trace("music %s", file.c_str());
     doPlayBackgroundMusic(file, loop);
 }
 
-void AudioEngine::stopBackgroundMusic() {
-    doStopBackgroundMusic();
-}
+void AudioEngine::stopBackgroundMusic() { doStopBackgroundMusic(); }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     _musicVolume = clampVolume(volume);
@@ -129,4 +119,4 @@ void AudioEngine::resumeAll() {
     doResumeAll();
 }
 
-}  // namespace eng
+} // namespace eng

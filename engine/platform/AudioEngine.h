@@ -68,4 +68,4 @@ private:
     float _effectsVolume = 1.0f;
 };
 
-}  // namespace eng
+} // namespace eng

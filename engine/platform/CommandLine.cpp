@@ -36,7 +36,8 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
                  "No window: offscreen drawing when available, frames of 1/60 s as fast as possible (default: off)");
     app.add_option("--frame-size", frameSize,
                    "Frame size in pixels, WxH (default: a 9:16 window fitted to the screen; 480x854 headless)");
-    app.add_option("--seed", seed, "Seed the random generator and fix the clock to N + simulated seconds (default: none)")
+    app.add_option("--seed", seed,
+                   "Seed the random generator and fix the clock to N + simulated seconds (default: none)")
         ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
     app.add_option("--script", options.script,
                    "Run an automation script (- for standard input), then exit (default: none)")
@@ -44,8 +45,9 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
             if (file == "-") return {};
             return CLI::ExistingFile(file);
         });
-    app.add_option("--settings", options.settingsFile,
-                   "The settings file (default: $XDG_CONFIG_HOME/picnic/settings.txt, else ~/.config/picnic/settings.txt)");
+    app.add_option(
+        "--settings", options.settingsFile,
+        "The settings file (default: $XDG_CONFIG_HOME/picnic/settings.txt, else ~/.config/picnic/settings.txt)");
     app.add_option("--resources", options.resourcesDir,
                    "The folder that holds Resources (default: beside the executable, then the install's share/picnic)")
         ->check(CLI::ExistingDirectory);
@@ -54,11 +56,13 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
     app.add_option("--sound", sound,
                    "Turn the sound effects on or off, and keep it so (default: as last set; on at first)")
         ->check(onOff);
-    app.add_flag("--fullscreen", options.fullscreen, "Start in full screen; F11 or Alt+Enter toggles it (default: off)");
+    app.add_flag("--fullscreen", options.fullscreen,
+                 "Start in full screen; F11 or Alt+Enter toggles it (default: off)");
     app.add_flag("--run-unfocused", options.runUnfocused,
                  "Keep playing while another window has the focus (default: off, the game pauses)");
     app.add_flag("--trace", options.trace, "Write platform trace lines (trace: ...) (default: off)");
-    app.add_flag("--quiet", options.quiet, "No debug log on standard output; errors still go to standard error (default: off)");
+    app.add_flag("--quiet", options.quiet,
+                 "No debug log on standard output; errors still go to standard error (default: off)");
     app.add_option("--autoplay", options.autoplayGames, "Play N whole games, then quit (default: none)")
         ->check(CLI::Range(1, 1000000));
     app.add_option("--ad-server", options.adServer,
@@ -73,7 +77,8 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
         app.parse(argc, argv);
         if (!frameSize.empty()) {
             auto size = parseFrameSize(frameSize);
-            if (!size) throw CLI::ValidationError("--frame-size", "expected WxH in whole pixels, got '" + frameSize + "'");
+            if (!size)
+                throw CLI::ValidationError("--frame-size", "expected WxH in whole pixels, got '" + frameSize + "'");
             options.frameSize = *size;
         }
     } catch (const CLI::ParseError& e) {

@@ -21,7 +21,7 @@ struct Options {
     std::string settingsFile; // "" is the settings store's own place
     std::string resourcesDir; // "" is found from the executable's place
     bool trace = false;
-    bool quiet = false;       // no debug log (warnings and errors still go to standard error)
+    bool quiet = false; // no debug log (warnings and errors still go to standard error)
     bool fullscreen = false;
     bool runUnfocused = false; // keep running while another window has the focus
     int autoplayGames = 0;

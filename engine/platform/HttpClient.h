@@ -22,18 +22,18 @@ class HttpClient;
 
 struct HttpResponse {
     std::string tag;
-    bool succeeded = false;  // the transfer completed, whatever its status
+    bool succeeded = false; // the transfer completed, whatever its status
     long status = 0;
-    std::string headers;     // the whole header block as received
+    std::string headers; // the whole header block as received
     std::vector<uint8_t> body;
-    std::string error;       // why it did not succeed
+    std::string error; // why it did not succeed
 };
 
 using HttpCallback = std::function<void(HttpClient* client, const HttpResponse* response)>;
 
 struct HttpRequest {
     std::string url;
-    std::string tag;  // kept with the request on this side, never sent
+    std::string tag; // kept with the request on this side, never sent
     HttpCallback callback;
 };
 

@@ -21,8 +21,7 @@ inline constexpr int kMaxImageSide = 8192;
 
 // False, with the reason in `error`, when the bytes are not a PNG this decoder can read. A
 // picture wider or taller than `maxSide` is refused from its header, before any pixel is read.
-bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error,
-               int maxSide = kMaxImageSide);
+bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error, int maxSide = kMaxImageSide);
 
 // An autoreleased texture of the bytes, or nullptr after one log line naming `name`.
 Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::string& name,

@@ -19,12 +19,9 @@ RecordingAudioEngine::Call& RecordingAudioEngine::record(Op op, const std::strin
     return call;
 }
 
-void RecordingAudioEngine::doPreloadEffect(const std::string& file) {
-    record(Op::PreloadEffect, file);
-}
+void RecordingAudioEngine::doPreloadEffect(const std::string& file) { record(Op::PreloadEffect, file); }
 
-void RecordingAudioEngine::doPlayEffect(const std::string& file, bool loop, float pitch, float pan,
-                                        float gain) {
+void RecordingAudioEngine::doPlayEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     Call& call = record(Op::PlayEffect, file);
     call.loop = loop;
     call.pitch = pitch;
@@ -32,32 +29,20 @@ void RecordingAudioEngine::doPlayEffect(const std::string& file, bool loop, floa
     call.gain = gain;
 }
 
-void RecordingAudioEngine::doPreloadBackgroundMusic(const std::string& file) {
-    record(Op::PreloadMusic, file);
-}
+void RecordingAudioEngine::doPreloadBackgroundMusic(const std::string& file) { record(Op::PreloadMusic, file); }
 
 void RecordingAudioEngine::doPlayBackgroundMusic(const std::string& file, bool loop) {
     record(Op::PlayMusic, file).loop = loop;
 }
 
-void RecordingAudioEngine::doStopBackgroundMusic() {
-    record(Op::StopMusic);
-}
+void RecordingAudioEngine::doStopBackgroundMusic() { record(Op::StopMusic); }
 
-void RecordingAudioEngine::doSetBackgroundMusicVolume(float) {
-    record(Op::MusicVolume);
-}
+void RecordingAudioEngine::doSetBackgroundMusicVolume(float) { record(Op::MusicVolume); }
 
-void RecordingAudioEngine::doSetEffectsVolume(float) {
-    record(Op::EffectsVolume);
-}
+void RecordingAudioEngine::doSetEffectsVolume(float) { record(Op::EffectsVolume); }
 
-void RecordingAudioEngine::doPauseAll() {
-    record(Op::PauseAll);
-}
+void RecordingAudioEngine::doPauseAll() { record(Op::PauseAll); }
 
-void RecordingAudioEngine::doResumeAll() {
-    record(Op::ResumeAll);
-}
+void RecordingAudioEngine::doResumeAll() { record(Op::ResumeAll); }
 
-}  // namespace eng
+} // namespace eng

@@ -26,13 +26,13 @@ public:
 
     struct Call {
         Op op;
-        std::string file;  // empty for the calls without a file
+        std::string file; // empty for the calls without a file
         bool loop = false;
         float pitch = 1.0f;
         float pan = 0.0f;
         float gain = 1.0f;
-        float musicVolume = 0.0f;    // the music volume after this call
-        float effectsVolume = 0.0f;  // the effects volume after this call
+        float musicVolume = 0.0f;   // the music volume after this call
+        float effectsVolume = 0.0f; // the effects volume after this call
     };
 
     const std::vector<Call>& calls() const { return _calls; }
@@ -57,4 +57,4 @@ private:
     std::vector<Call> _calls;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -184,7 +184,7 @@ std::function<void()>& afterWrite() {
     return hook;
 }
 
-}  // namespace
+} // namespace
 
 void SettingsStore::setAfterWrite(std::function<void()> hook) { afterWrite() = std::move(hook); }
 
@@ -234,7 +234,7 @@ void SettingsStore::loadIfNeeded() {
         warn("settings: %s line %d is not key=true|false; kept as it is", _filePath.c_str(), parsed.firstBadLine);
     } else if (parsed.badLines > 1) {
         warn("settings: %s line %d and %d more are not key=true|false; kept as they are", _filePath.c_str(),
-            parsed.firstBadLine, parsed.badLines - 1);
+             parsed.firstBadLine, parsed.badLines - 1);
     }
     _lines = std::move(parsed.lines);
     _values = std::move(parsed.values);
@@ -289,4 +289,4 @@ bool SettingsStore::write() {
     return false;
 }
 
-}  // namespace eng
+} // namespace eng

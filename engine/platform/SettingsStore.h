@@ -63,4 +63,4 @@ private:
     bool _writeFailureReported = false;
 };
 
-}  // namespace eng
+} // namespace eng

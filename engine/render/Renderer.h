@@ -10,8 +10,8 @@ namespace eng {
 class Texture2D;
 
 struct Vertex {
-    float x, y;     // design units, scene space
-    float u, v;     // 0,0 is the image's top-left texel corner; may exceed 0..1 when repeating
+    float x, y;         // design units, scene space
+    float u, v;         // 0,0 is the image's top-left texel corner; may exceed 0..1 when repeating
     uint8_t r, g, b, a; // pre-multiplied colour
 };
 

@@ -26,14 +26,14 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
 }
 } // namespace
 
-Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text,
-                               TextHAlignment alignment, int maxLineWidth) {
+Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
+                               int maxLineWidth) {
     auto* label = new Label();
     return autoreleaseIfBuilt(label, label->initWithBMFont(fntFile, text, alignment, maxLineWidth));
 }
 
-bool Label::initWithBMFont(const std::string& fntFile, const std::string& text,
-                           TextHAlignment alignment, int maxLineWidth) {
+bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
+                           int maxLineWidth) {
     _font = FontCache::getInstance()->getFont(fntFile);
     if (!_font) return false;
     _text = text;
@@ -153,8 +153,7 @@ void Label::layout() {
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!_font) return;
     for (const Glyph& glyph : _glyphs) {
-        if (glyph.glyph->page < 0 || static_cast<size_t>(glyph.glyph->page) >= _font->pages.size())
-            continue;
+        if (glyph.glyph->page < 0 || static_cast<size_t>(glyph.glyph->page) >= _font->pages.size()) continue;
         Texture2D* page = _font->pages[static_cast<size_t>(glyph.glyph->page)];
         if (!page) continue;
         const float tw = static_cast<float>(page->getPixelsWide());

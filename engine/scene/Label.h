@@ -15,10 +15,9 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 class Label : public Node {
 public:
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
-                                   TextHAlignment alignment = TextHAlignment::LEFT,
-                                   int maxLineWidth = 0);
-    bool initWithBMFont(const std::string& fntFile, const std::string& text,
-                        TextHAlignment alignment, int maxLineWidth);
+                                   TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0);
+    bool initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
+                        int maxLineWidth);
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }

@@ -42,8 +42,8 @@ bool LayerColor::initWithColor(const Rgba& color, float width, float height) {
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     Quad q{};
-    const Point corners[4] = {{0, 0}, {_contentSize.width, 0}, {0, _contentSize.height},
-                              {_contentSize.width, _contentSize.height}};
+    const Point corners[4] = {
+        {0, 0}, {_contentSize.width, 0}, {0, _contentSize.height}, {_contentSize.width, _contentSize.height}};
     for (int i = 0; i < 4; ++i) {
         Point p = nodeToWorld.apply(corners[i]);
         q.v[i].x = p.x;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 #include "engine/actions/Action.h"
@@ -112,13 +112,9 @@ AffineTransform Node::getNodeToWorldTransform() const {
 
 AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
 
-Point Node::convertToNodeSpace(const Point& worldPoint) const {
-    return getWorldToNodeTransform().apply(worldPoint);
-}
+Point Node::convertToNodeSpace(const Point& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
 
-Point Node::convertToWorldSpace(const Point& nodePoint) const {
-    return getNodeToWorldTransform().apply(nodePoint);
-}
+Point Node::convertToWorldSpace(const Point& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect{0, 0, _contentSize.width, _contentSize.height});
@@ -126,9 +122,7 @@ Rect Node::getBoundingBox() const {
 
 void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
 
-void Node::addChild(Node* child, int localZOrder) {
-    addChild(child, localZOrder, child ? child->_tag : INVALID_TAG);
-}
+void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->_tag : INVALID_TAG); }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child || child == this) return;
@@ -136,7 +130,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         // A node has one parent: quietly keeping the first one would leave the caller holding
         // a node that dies with someone else's scene.
         warn("Node::addChild: a %s already belongs to a %s; not added to this %s", child->getTypeName().c_str(),
-            child->_parent->getTypeName().c_str(), getTypeName().c_str());
+             child->_parent->getTypeName().c_str(), getTypeName().c_str());
         assert(!"addChild of a node that already has a parent");
         return;
     }
@@ -260,9 +254,7 @@ void Node::stopAction(Action* action) { ActionManager::getInstance()->removeActi
 
 void Node::stopActionByTag(int tag) { ActionManager::getInstance()->removeActionByTag(tag, this); }
 
-Action* Node::getActionByTag(int tag) const {
-    return ActionManager::getInstance()->getActionByTag(tag, this);
-}
+Action* Node::getActionByTag(int tag) const { return ActionManager::getInstance()->getActionByTag(tag, this); }
 
 size_t Node::getNumberOfRunningActions() const {
     return ActionManager::getInstance()->getNumberOfRunningActionsInTarget(this);
@@ -283,8 +275,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     AffineTransform world = parentToWorld * getNodeToParentTransform();
     sortChildrenIfNeeded();
     size_t i = 0;
-    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)
-        _children[i]->visit(renderer, world);
+    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) _children[i]->visit(renderer, world);
     draw(renderer, world);
     for (; i < _children.size(); ++i) _children[i]->visit(renderer, world);
 }

@@ -32,8 +32,7 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file) {
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return make([&](Scale9Sprite* s) {
-        if (!s->initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)))
-            return false;
+        if (!s->initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))) return false;
         s->_frameName = frameName;
         return true;
     });
@@ -61,8 +60,8 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 void Scale9Sprite::setCapInsets(const Rect& insets) {
     if (insets.size.width <= 0 || insets.size.height <= 0) {
         // The middle third stretches; the outer thirds are the corners and edges.
-        _capInsets = Rect{_originalSize.width / 3, _originalSize.height / 3,
-                          _originalSize.width / 3, _originalSize.height / 3};
+        _capInsets =
+            Rect{_originalSize.width / 3, _originalSize.height / 3, _originalSize.width / 3, _originalSize.height / 3};
     } else {
         _capInsets = insets;
     }

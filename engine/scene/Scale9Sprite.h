@@ -10,7 +10,7 @@ namespace eng {
 
 class Scale9Sprite : public Node {
 public:
-    static Scale9Sprite* create(const std::string& file);                     // image file
+    static Scale9Sprite* create(const std::string& file); // image file
     static Scale9Sprite* createWithSpriteFrameName(const std::string& frameName);
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame);
     ~Scale9Sprite() override;

@@ -64,10 +64,10 @@ protected:
     Texture2D* _texture = nullptr;
     SpriteFrame* _frame = nullptr;
     std::string _frameName;
-    Rect _rect;                 // design units
+    Rect _rect; // design units
     bool _rectRotated = false;
-    Point _offsetPosition;      // where the trimmed rect sits in the content box
-    Point _unflippedOffset;     // the frame's trim offset (design units)
+    Point _offsetPosition;  // where the trimmed rect sits in the content box
+    Point _unflippedOffset; // the frame's trim offset (design units)
     bool _flippedX = false, _flippedY = false;
 };
 

@@ -4,7 +4,7 @@
 # `apt-get source`, and a deb-src entry of our own for Debian's main archive (the wasm libraries
 # are built from its source packages). Only what is missing; through sudo when not root.
 set -euo pipefail
-PACKAGES=(emscripten chromium python3-websocket dpkg-dev bc)
+PACKAGES=(emscripten chromium python3-websocket dpkg-dev)
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 

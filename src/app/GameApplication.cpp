@@ -19,8 +19,8 @@
 namespace {
 
 // What every screen draws with: without them the game would open a blank window.
-constexpr const char* kRequiredArt[] = {"texture1.plist",    "texture1.png", "texture2.plist",
-                                        "texture2.png",      "pj.fnt",       "default_comic.fnt"};
+constexpr const char* kRequiredArt[] = {"texture1.plist", "texture1.png", "texture2.plist",
+                                        "texture2.png",   "pj.fnt",       "default_comic.fnt"};
 
 // Empty when the art of the chosen scale folder can be found; otherwise the one message that
 // says where it was looked for and what is missing.
@@ -37,7 +37,8 @@ std::string missingArt(const std::string& scaleFolder) {
     std::error_code error;
     const fs::path resources = fs::path(files->getDefaultResourceRoot()) / "Resources";
     if (!fs::is_directory(resources, error))
-        return "Resources: there is no folder " + resources.string() + " (--resources DIR names the folder that holds it)";
+        return "Resources: there is no folder " + resources.string() +
+               " (--resources DIR names the folder that holds it)";
     if (!fs::is_directory(resources / scaleFolder, error))
         return "Resources: " + resources.string() + " has no " + scaleFolder + " folder (the art for this screen size)";
     return "Resources: " + (resources / scaleFolder).string() + " lacks " + missing;

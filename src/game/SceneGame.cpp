@@ -190,8 +190,8 @@ void SceneGame::requestInterstitial() {
 
 void SceneGame::update(float) {
     if (_gameStage != GAME_STAGE_PLAY) return;
-    const bool nothingToEat = !_foodPlate->isThereSomethingToEat() && _plates[0]->isEmpty() &&
-                              _plates[1]->isEmpty() && _plates[2]->isEmpty();
+    const bool nothingToEat =
+        !_foodPlate->isThereSomethingToEat() && _plates[0]->isEmpty() && _plates[1]->isEmpty() && _plates[2]->isEmpty();
     const bool nothingToDrink =
         !_thermos->isFilled() && !_cups[0]->isFilled() && !_cups[1]->isFilled() && !_cups[2]->isFilled();
     if (!nothingToEat || !nothingToDrink) return;

@@ -66,15 +66,20 @@ void SceneGame::dropInStage(int id, eng::Point P) {
         case GAME_STAGE_TABLECLOTH:
             if (_draggedCloth[id] && fromBasket) dropClothOnTable(id, place, P);
             break;
-        case GAME_STAGE_PLATES: dropPlateOnSeat(id, place, P); break;
-        case GAME_STAGE_CUPS: dropCupOnSeat(id, place, P); break;
+        case GAME_STAGE_PLATES:
+            dropPlateOnSeat(id, place, P);
+            break;
+        case GAME_STAGE_CUPS:
+            dropCupOnSeat(id, place, P);
+            break;
         case GAME_STAGE_FOOD_PLATE:
             if (_draggedFoodPlate[id] && fromBasket) dropFoodPlateOnTable(id, place, P);
             break;
         case GAME_STAGE_THERMOS:
             if (_draggedThermos[id] && fromBasket) dropThermosOnTable(id, place, P);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -160,8 +165,8 @@ void SceneGame::dropCupOnSeat(int id, BASKET_PLACES place, eng::Point P) {
 }
 
 void SceneGame::discardCarriedFromBasket(int id) {
-    const bool carried = _draggedCloth[id] || _draggedPlate[id] || _draggedCup[id] || _draggedFoodPlate[id] ||
-                         _draggedThermos[id];
+    const bool carried =
+        _draggedCloth[id] || _draggedPlate[id] || _draggedCup[id] || _draggedFoodPlate[id] || _draggedThermos[id];
     discard(_draggedCloth[id]);
     discard(_draggedPlate[id]);
     discard(_draggedCup[id]);

@@ -68,13 +68,25 @@ void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Eve
 
 bool SceneGame::beginTouchInStage(int id, eng::Point P) {
     switch (_gameStage) {
-        case GAME_STAGE_TABLECLOTH: grabClothFromBasket(id, P); return false;
-        case GAME_STAGE_PLATES: grabPlateFromBasket(id, P); return false;
-        case GAME_STAGE_CUPS: grabCupFromBasket(id, P); return false;
-        case GAME_STAGE_FOOD_PLATE: grabFoodPlateFromBasket(id, P); return false;
-        case GAME_STAGE_THERMOS: grabThermosFromBasket(id, P); return false;
-        case GAME_STAGE_PLAY: return tapInPlay(id, P);
-        case GAME_STAGE_GAME_OVER: return pressResultButton(P);
+        case GAME_STAGE_TABLECLOTH:
+            grabClothFromBasket(id, P);
+            return false;
+        case GAME_STAGE_PLATES:
+            grabPlateFromBasket(id, P);
+            return false;
+        case GAME_STAGE_CUPS:
+            grabCupFromBasket(id, P);
+            return false;
+        case GAME_STAGE_FOOD_PLATE:
+            grabFoodPlateFromBasket(id, P);
+            return false;
+        case GAME_STAGE_THERMOS:
+            grabThermosFromBasket(id, P);
+            return false;
+        case GAME_STAGE_PLAY:
+            return tapInPlay(id, P);
+        case GAME_STAGE_GAME_OVER:
+            return pressResultButton(P);
     }
     return false;
 }
@@ -261,8 +273,9 @@ bool SceneGame::pressResultButton(eng::Point P) {
     if (beginToLeave()) {
         pressed->tap();
         const bool toStart = pressed == home;
-        _gameOverBox->runAction(eng::Sequence::create(
-            eng::DelayTime::create(0.2f), eng::CallFunc::create([this, toStart] { toStart ? goHome() : goRestart(); })));
+        _gameOverBox->runAction(
+            eng::Sequence::create(eng::DelayTime::create(0.2f),
+                                  eng::CallFunc::create([this, toStart] { toStart ? goHome() : goRestart(); })));
     }
     return true;
 }
@@ -282,7 +295,8 @@ void SceneGame::turnCarriedItem(int id) {
     const bool fromBasket = _grabbedPlace[id] != -1;
     if (_gameStage == GAME_STAGE_PLATES && _draggedPlate[id] && fromBasket) _draggedPlate[id]->doPlateRotate();
     if (_gameStage == GAME_STAGE_CUPS && _draggedCup[id] && fromBasket) _draggedCup[id]->doCupRotate();
-    if (_gameStage == GAME_STAGE_PLAY && _draggedFood[id]) _draggedFood[id]->setRotation(_draggedFood[id]->getRotation() + 1.0f);
+    if (_gameStage == GAME_STAGE_PLAY && _draggedFood[id])
+        _draggedFood[id]->setRotation(_draggedFood[id]->getRotation() + 1.0f);
 }
 
 void SceneGame::pourFromThermos(int id, eng::Point P) {

@@ -84,8 +84,8 @@ void bob(eng::Node* node, eng::Point lift, bool upFirst) {
     const eng::Point p = node->getPosition();
     eng::MoveTo* up = eng::MoveTo::create(0.5f, p + lift);
     eng::MoveTo* down = eng::MoveTo::create(0.5f, p);
-    node->runAction(eng::RepeatForever::create(upFirst ? eng::Sequence::create(up, down)
-                                                       : eng::Sequence::create(down, up)));
+    node->runAction(
+        eng::RepeatForever::create(upFirst ? eng::Sequence::create(up, down) : eng::Sequence::create(down, up)));
 }
 
 } // namespace
@@ -165,8 +165,7 @@ void GameOverBox::hide() {
     _content->stopAllActions();
     runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::FadeTo::create(0.2f, 0)));
     _content->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(0.2f, 0.5f)),
-                                              eng::Hide::create(),
-                                              eng::CallFunc::create([this] { _opened = false; })));
+                                              eng::Hide::create(), eng::CallFunc::create([this] { _opened = false; })));
 }
 
 void GameOverBox::update(float) {
@@ -204,8 +203,8 @@ void GameOverBox::friendsWin() {
         Ladybug* ladybug = _winLadybugs[i];
         const float x = ladybug->getPositionX();
         const float y0 = _winAnts[i]->getPositionY();
-        ladybug->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::MoveTo::create(1.0f, {x, y0 + 2}), eng::MoveTo::create(1.0f, {x, y0 + 10}))));
+        ladybug->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::MoveTo::create(1.0f, {x, y0 + 2}), eng::MoveTo::create(1.0f, {x, y0 + 10}))));
     }
     for (Ant* ant : _winAnts) ant->runUpdate();
 }

@@ -67,5 +67,4 @@ public:
     // Read by the tests; the game goes through the getters above.
     ButtonRound* _buttonHome = nullptr;
     ButtonRound* _buttonRestart = nullptr;
-
 };

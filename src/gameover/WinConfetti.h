@@ -29,6 +29,6 @@ private:
     eng::Scale9Sprite* _stencilPicture = nullptr;
     eng::Node* _stencil = nullptr;
     eng::ClippingNode* _clip = nullptr;
-    std::vector<WinConfettiPiece*> _pieces;  // children of _clip, which this layer owns
+    std::vector<WinConfettiPiece*> _pieces; // children of _clip, which this layer owns
     int32_t _pieceCount = 50;
 };

@@ -46,5 +46,4 @@ public:
     eng::Layer* _contentLayer = nullptr;
     ButtonBase* _okButton = nullptr;
     ButtonBase* _seeMoreButton = nullptr;
-
 };

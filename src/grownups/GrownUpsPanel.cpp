@@ -13,9 +13,9 @@
 namespace {
 constexpr uint8_t kDimming = 125;
 constexpr eng::Size kPanelSize{220, 170};
-constexpr float kSwitchOffsetX = 52;  // each switch's distance from the panel's centre
-constexpr float kSwitchRaise = 22;    // above the panel's centre
-constexpr float kLabelDrop = 38;      // the label below its switch
+constexpr float kSwitchOffsetX = 52; // each switch's distance from the panel's centre
+constexpr float kSwitchRaise = 22;   // above the panel's centre
+constexpr float kLabelDrop = 38;     // the label below its switch
 constexpr eng::Rgb kOffTint{175, 175, 175};
 } // namespace
 

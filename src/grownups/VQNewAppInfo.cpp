@@ -33,7 +33,8 @@ void VQNewAppInfo::update(float) {
     _picture->setPosition(0, 0);
     // Whatever its size, the picture fills the placeholder's place and covers nothing else.
     const eng::Size place = getContentSize(), own = _picture->getContentSize();
-    if (own.width > 0 && own.height > 0) _picture->setScale(std::min(place.width / own.width, place.height / own.height));
+    if (own.width > 0 && own.height > 0)
+        _picture->setScale(std::min(place.width / own.width, place.height / own.height));
     addChild(_picture, 15);
     unscheduleUpdate();
 }

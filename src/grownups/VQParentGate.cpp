@@ -120,12 +120,15 @@ void VQParentGate::checkAnswer(short i) {
 
 void VQParentGate::allow() {
     switch (_allowKind) {
-    case PG_ALLOW_MORE_APPS: VQAdsHome::goToLink(); break;
-    case PG_ALLOW_GROWN_UPS:
-        // Only the panel the start screen holds; a gate elsewhere has none to open.
-        if (GrownUpsPanel* panel = GrownUpsPanel::getInstance(); panel && panel->getParent()) panel->show();
-        break;
-    default: break;
+        case PG_ALLOW_MORE_APPS:
+            VQAdsHome::goToLink();
+            break;
+        case PG_ALLOW_GROWN_UPS:
+            // Only the panel the start screen holds; a gate elsewhere has none to open.
+            if (GrownUpsPanel* panel = GrownUpsPanel::getInstance(); panel && panel->getParent()) panel->show();
+            break;
+        default:
+            break;
     }
 }
 

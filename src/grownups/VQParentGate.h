@@ -42,7 +42,9 @@ public:
     void hide();
     bool isOpened() const { return _opened; }
     // Answer button i (1..6; nullptr outside) and the close button.
-    ButtonBase* getAnswerButton(int i) const { return i >= 1 && i <= ANSWERS ? _answerButtons[static_cast<size_t>(i - 1)] : nullptr; }
+    ButtonBase* getAnswerButton(int i) const {
+        return i >= 1 && i <= ANSWERS ? _answerButtons[static_cast<size_t>(i - 1)] : nullptr;
+    }
     ButtonBase* getCloseButton() const { return _closeButton; }
 
     short getRightSum() const { return _rightSum; }

@@ -107,9 +107,15 @@ void Background::randomAnimation(eng::Sprite* sprite) {
 
     sprite->stopAllActions();
     switch (choice) {
-    case 0: sprite->runAction(move); break;
-    case 1: sprite->runAction(eng::Spawn::create(pulse, spin)); break;
-    default: sprite->runAction(spin); break;
+        case 0:
+            sprite->runAction(move);
+            break;
+        case 1:
+            sprite->runAction(eng::Spawn::create(pulse, spin));
+            break;
+        default:
+            sprite->runAction(spin);
+            break;
     }
 }
 

@@ -22,8 +22,7 @@ SceneLoadGame* SceneLoadGame::create() {
 }
 
 bool SceneLoadGame::init() {
-    if (!LayerColor::initWithColor(Background::currentGroundColor()))
-        return false;
+    if (!LayerColor::initWithColor(Background::currentGroundColor())) return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
     const float W = _visibleSize.width, H = _visibleSize.height;
     _target = {W + 20, H * 0.5f - 50};

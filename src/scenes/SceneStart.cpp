@@ -55,8 +55,7 @@ float SceneStart::parkedX() const {
 
 bool SceneStart::init() {
     Background::setWeather(eng::random<int>(0, 2));
-    if (!LayerColor::initWithColor(Background::currentGroundColor()))
-        return false;
+    if (!LayerColor::initWithColor(Background::currentGroundColor())) return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
     // In this order, which is also the order of their random draws.
     buildLogo();
@@ -266,7 +265,8 @@ void SceneStart::pressOnScreen(eng::Point p) {
 void SceneStart::pressInGate(eng::Point p) {
     for (short i = 1; i <= VQParentGate::ANSWERS; ++i) {
         ButtonBase* answer = _parentGate->getAnswerButton(i);
-        if (answer->faceContains(p) && _parentGate->takePress()) pressThen(answer, [this, i] { _parentGate->checkAnswer(i); });
+        if (answer->faceContains(p) && _parentGate->takePress())
+            pressThen(answer, [this, i] { _parentGate->checkAnswer(i); });
     }
     ButtonBase* close = _parentGate->getCloseButton();
     if (close->faceContains(p) && _parentGate->takePress()) pressThen(close, [this] { _parentGate->hide(); });

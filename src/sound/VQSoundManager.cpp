@@ -12,12 +12,11 @@ const char* const kThemeFile = "theme.mp3";
 
 // Every effect file, in the order they are preloaded.
 const char* const kEffectFiles[] = {
-    "buttonclick.mp3", "blanket.mp3",     "grabPlate.mp3",     "putPlate.mp3",   "grabCup.mp3",
-    "putCup.mp3",      "grabFoodPlate.mp3", "putFoodPlate.mp3", "foodGrab.mp3",   "foodPut.mp3",
-    "thermosGrab.mp3", "thermosPut.mp3",  "thermosFill.mp3",   "antMunch0.mp3",  "antMunch1.mp3",
-    "antMunch2.mp3",   "lbSip0.mp3",      "lbSip1.mp3",        "lbSip2.mp3",     "friendTapped.mp3",
-    "peepMunch0.mp3",  "peepMunch1.mp3",  "peepMunch2.mp3",    "peepSip0.mp3",   "peepSip1.mp3",
-    "peepSip2.mp3",    "win.mp3",
+    "buttonclick.mp3",   "blanket.mp3",      "grabPlate.mp3",  "putPlate.mp3",   "grabCup.mp3",     "putCup.mp3",
+    "grabFoodPlate.mp3", "putFoodPlate.mp3", "foodGrab.mp3",   "foodPut.mp3",    "thermosGrab.mp3", "thermosPut.mp3",
+    "thermosFill.mp3",   "antMunch0.mp3",    "antMunch1.mp3",  "antMunch2.mp3",  "lbSip0.mp3",      "lbSip1.mp3",
+    "lbSip2.mp3",        "friendTapped.mp3", "peepMunch0.mp3", "peepMunch1.mp3", "peepMunch2.mp3",  "peepSip0.mp3",
+    "peepSip1.mp3",      "peepSip2.mp3",     "win.mp3",
 };
 
 // Three recordings of the same sound: "<stem>0.mp3".."<stem>2.mp3", one drawn at every play.
@@ -25,7 +24,7 @@ std::string variantOf(const char* stem) {
     return std::string(stem) + static_cast<char>('0' + eng::random<int>(0, 2)) + ".mp3";
 }
 
-}  // namespace
+} // namespace
 
 VQSoundManager* VQSoundManager::_instance = nullptr;
 
@@ -57,25 +56,44 @@ bool VQSoundManager::init() {
 
 std::string VQSoundManager::fileForSoundFX(VQSOUNDFX fx) {
     switch (fx) {
-        case SFX_BUTTON_CLICK: return "buttonclick.mp3";
-        case SFX_BLANKET: return "blanket.mp3";
-        case SFX_GRAB_PLATE: return "grabPlate.mp3";
-        case SFX_PUT_PLATE: return "putPlate.mp3";
-        case SFX_GRAB_CUP: return "grabCup.mp3";
-        case SFX_PUT_CUP: return "putCup.mp3";
-        case SFX_GRAB_FOOD_PLATE: return "grabFoodPlate.mp3";
-        case SFX_PUT_FOOD_PLATE: return "putFoodPlate.mp3";
-        case SFX_THERMOS_GRAB: return "thermosGrab.mp3";
-        case SFX_THERMOS_PUT: return "thermosPut.mp3";
-        case SFX_THERMOS_FILL: return "thermosFill.mp3";
-        case SFX_FOOD_GRAB: return "foodGrab.mp3";
-        case SFX_FOOD_PUT: return "foodPut.mp3";
-        case SFX_ANT_MUNCH: return variantOf("antMunch");
-        case SFX_LADYBUG_SIP: return variantOf("lbSip");
-        case SFX_FRIEND_TAPPED: return "friendTapped.mp3";
-        case SFX_PEEP_MUNCH: return variantOf("peepMunch");
-        case SFX_PEEP_SIP: return variantOf("peepSip");
-        case SFX_WIN: return "win.mp3";
+        case SFX_BUTTON_CLICK:
+            return "buttonclick.mp3";
+        case SFX_BLANKET:
+            return "blanket.mp3";
+        case SFX_GRAB_PLATE:
+            return "grabPlate.mp3";
+        case SFX_PUT_PLATE:
+            return "putPlate.mp3";
+        case SFX_GRAB_CUP:
+            return "grabCup.mp3";
+        case SFX_PUT_CUP:
+            return "putCup.mp3";
+        case SFX_GRAB_FOOD_PLATE:
+            return "grabFoodPlate.mp3";
+        case SFX_PUT_FOOD_PLATE:
+            return "putFoodPlate.mp3";
+        case SFX_THERMOS_GRAB:
+            return "thermosGrab.mp3";
+        case SFX_THERMOS_PUT:
+            return "thermosPut.mp3";
+        case SFX_THERMOS_FILL:
+            return "thermosFill.mp3";
+        case SFX_FOOD_GRAB:
+            return "foodGrab.mp3";
+        case SFX_FOOD_PUT:
+            return "foodPut.mp3";
+        case SFX_ANT_MUNCH:
+            return variantOf("antMunch");
+        case SFX_LADYBUG_SIP:
+            return variantOf("lbSip");
+        case SFX_FRIEND_TAPPED:
+            return "friendTapped.mp3";
+        case SFX_PEEP_MUNCH:
+            return variantOf("peepMunch");
+        case SFX_PEEP_SIP:
+            return variantOf("peepSip");
+        case SFX_WIN:
+            return "win.mp3";
     }
     return {};
 }
@@ -91,21 +109,13 @@ void VQSoundManager::playBackgroundMusic(VQMUSIC, bool loop) {
     audio()->playBackgroundMusic(kThemeFile, loop);
 }
 
-void VQSoundManager::setMusicVolume(float volume) {
-    audio()->setBackgroundMusicVolume(_musicOff ? 0.0f : volume);
-}
+void VQSoundManager::setMusicVolume(float volume) { audio()->setBackgroundMusicVolume(_musicOff ? 0.0f : volume); }
 
-void VQSoundManager::setSoundFXVolume(float volume) {
-    audio()->setEffectsVolume(_soundOff ? 0.0f : volume);
-}
+void VQSoundManager::setSoundFXVolume(float volume) { audio()->setEffectsVolume(_soundOff ? 0.0f : volume); }
 
-bool VQSoundManager::isMusicOff() {
-    return _musicOff;
-}
+bool VQSoundManager::isMusicOff() { return _musicOff; }
 
-bool VQSoundManager::isSoundOff() {
-    return _soundOff;
-}
+bool VQSoundManager::isSoundOff() { return _soundOff; }
 
 void VQSoundManager::setMusicOff(bool off) {
     _musicOff = off;

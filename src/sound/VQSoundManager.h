@@ -10,7 +10,7 @@
 
 namespace eng {
 class AudioEngine;
-}
+} // namespace eng
 
 enum VQSOUNDFX : int32_t {
     SFX_BUTTON_CLICK = 5,

@@ -105,16 +105,25 @@ void Basket::fillSlots(BASKET_SHOW what) {
     removeIcons();
     if (what != BASKET_SHOW_CUPS) srand48(static_cast<long>(eng::clockSeconds()));
     switch (what) {
-    case BASKET_SHOW_TABLECLOTHS: shuffleKinds(_tableClothTypes); break;
-    case BASKET_SHOW_PLATES: shuffleKinds(_plateTypes); break;
-    case BASKET_SHOW_CUPS:
-        // Cups copy the offered plates, slot for slot; without plates there are none.
-        _cupTypes.clear();
-        if (_plateTypes.size() > SLOTS) _cupTypes.assign(_plateTypes.begin(), _plateTypes.begin() + SLOTS);
-        break;
-    case BASKET_SHOW_FOOD_PLATES: shuffleKinds(_foodTypes); break;
-    case BASKET_SHOW_THERMOSES: shuffleKinds(_drinkTypes); break;
-    default: return;
+        case BASKET_SHOW_TABLECLOTHS:
+            shuffleKinds(_tableClothTypes);
+            break;
+        case BASKET_SHOW_PLATES:
+            shuffleKinds(_plateTypes);
+            break;
+        case BASKET_SHOW_CUPS:
+            // Cups copy the offered plates, slot for slot; without plates there are none.
+            _cupTypes.clear();
+            if (_plateTypes.size() > SLOTS) _cupTypes.assign(_plateTypes.begin(), _plateTypes.begin() + SLOTS);
+            break;
+        case BASKET_SHOW_FOOD_PLATES:
+            shuffleKinds(_foodTypes);
+            break;
+        case BASKET_SHOW_THERMOSES:
+            shuffleKinds(_drinkTypes);
+            break;
+        default:
+            return;
     }
 
     for (size_t i = 0; i < SLOTS; ++i) {
@@ -122,34 +131,35 @@ void Basket::fillSlots(BASKET_SHOW what) {
         float scale = 1;
         eng::Point offset;
         switch (what) {
-        case BASKET_SHOW_TABLECLOTHS:
-            icon = _tableClothIcons[i] = TableCloth::getIconForType(_tableClothTypes[i]);
-            scale = 0.7f;
-            offset = {-10, -10};
-            break;
-        case BASKET_SHOW_PLATES:
-            icon = _plateIcons[i] = Plate::getIconForType(_plateTypes[i]);
-            scale = 0.8f;
-            offset = {-1, -10};
-            break;
-        case BASKET_SHOW_CUPS:
-            if (i < _cupTypes.size()) icon = _cupIcons[i] = Cup::getIconForType(_cupTypes[i]);
-            scale = 0.8f;
-            offset = {-1, -10};
-            break;
-        case BASKET_SHOW_FOOD_PLATES: {
-            const auto variant = static_cast<FOOD_VARIANT>(eng::random<int>(0, FOOD_VARIANTS - 1));
-            icon = _foodPlates[i] = FoodPlate::createWithType(_foodTypes[i], variant);
-            scale = 0.5f;
-            offset = {-10, -10};
-            break;
-        }
-        case BASKET_SHOW_THERMOSES:
-            icon = _thermosIcons[i] = Thermos::getIconForType(_drinkTypes[i]);
-            scale = 0.5f;
-            offset = {10, 10};
-            break;
-        default: break;
+            case BASKET_SHOW_TABLECLOTHS:
+                icon = _tableClothIcons[i] = TableCloth::getIconForType(_tableClothTypes[i]);
+                scale = 0.7f;
+                offset = {-10, -10};
+                break;
+            case BASKET_SHOW_PLATES:
+                icon = _plateIcons[i] = Plate::getIconForType(_plateTypes[i]);
+                scale = 0.8f;
+                offset = {-1, -10};
+                break;
+            case BASKET_SHOW_CUPS:
+                if (i < _cupTypes.size()) icon = _cupIcons[i] = Cup::getIconForType(_cupTypes[i]);
+                scale = 0.8f;
+                offset = {-1, -10};
+                break;
+            case BASKET_SHOW_FOOD_PLATES: {
+                const auto variant = static_cast<FOOD_VARIANT>(eng::random<int>(0, FOOD_VARIANTS - 1));
+                icon = _foodPlates[i] = FoodPlate::createWithType(_foodTypes[i], variant);
+                scale = 0.5f;
+                offset = {-10, -10};
+                break;
+            }
+            case BASKET_SHOW_THERMOSES:
+                icon = _thermosIcons[i] = Thermos::getIconForType(_drinkTypes[i]);
+                scale = 0.5f;
+                offset = {10, 10};
+                break;
+            default:
+                break;
         }
         if (!icon) continue;
         icon->setScale(scale);

@@ -61,8 +61,8 @@ bool Food::initWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, fl
 
         if (cutTag >= MASK_TAG && cutTag < MASK_TAG + 6) {
             for (eng::Sprite* mask : _masks) mask->setVisible(false);
-            _cutPiece = eng::Sprite::createWithSpriteFrameName("mask_food_" + std::to_string(cutTag - MASK_TAG) +
-                                                               "_cut.png");
+            _cutPiece =
+                eng::Sprite::createWithSpriteFrameName("mask_food_" + std::to_string(cutTag - MASK_TAG) + "_cut.png");
             if (!_cutPiece) return false;
             const float x = eng::random<float>(-5.0f, 5.0f);
             const float y = eng::random<float>(-5.0f, 5.0f);

@@ -19,8 +19,7 @@ public:
 
     // maskRotation -1 draws a random right angle; cutTag 100..105 makes the chunk of piece
     // cutTag - 100, any other value a whole food.
-    static Food* createWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, float maskRotation,
-                                int cutTag);
+    static Food* createWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, float maskRotation, int cutTag);
     bool initWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, float maskRotation, int cutTag);
 
     FOOD_TYPE getFoodType() const { return _type; }

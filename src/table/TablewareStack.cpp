@@ -20,9 +20,12 @@ bool TablewareStack::stack(PLATE_TYPE type, eng::Node* middle, eng::Node* back, 
 
 eng::Node* TablewareStack::pieceAtCount(int count) const {
     switch (count) {
-    case 3: return _back;
-    case 2: return _middle;
-    case 1: return _front;
+        case 3:
+            return _back;
+        case 2:
+            return _middle;
+        case 1:
+            return _front;
     }
     return nullptr;
 }

@@ -1,7 +1,6 @@
 #include "table/VQSpriteRepeat.h"
 
-VQSpriteRepeat* VQSpriteRepeat::createWithFileNameWidthHeight(const char* file, int width, int height, int x,
-                                                              int y) {
+VQSpriteRepeat* VQSpriteRepeat::createWithFileNameWidthHeight(const char* file, int width, int height, int x, int y) {
     if (!file) return nullptr;
     auto* sprite = new VQSpriteRepeat();
     const eng::Rect rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),

@@ -124,10 +124,9 @@ void ButtonBase::update(float) {
 }
 
 void ButtonBase::tap() {
-    _face->runAction(eng::Sequence::create(eng::CallFunc::create([this] { _ready = false; }),
-                                           eng::MoveTo::create(kPressHalf, kSunk),
-                                           eng::MoveTo::create(kPressHalf, kRest),
-                                           eng::CallFunc::create([this] { _ready = true; })));
+    _face->runAction(eng::Sequence::create(
+        eng::CallFunc::create([this] { _ready = false; }), eng::MoveTo::create(kPressHalf, kSunk),
+        eng::MoveTo::create(kPressHalf, kRest), eng::CallFunc::create([this] { _ready = true; })));
     _icon->runAction(dip());
     _label->runAction(dip());
     VQSoundManager::getInstance()->playSoundFX(SFX_BUTTON_CLICK);

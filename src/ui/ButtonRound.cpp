@@ -8,9 +8,12 @@ namespace {
 
 const char* frameForType(BUTTON_ROUND_TYPE type) {
     switch (type) {
-        case BUTTON_ROUND_PLAY: return "logo_play.png";
-        case BUTTON_ROUND_HOME: return "win_home.png";
-        case BUTTON_ROUND_RESTART: return "win_restart.png";
+        case BUTTON_ROUND_PLAY:
+            return "logo_play.png";
+        case BUTTON_ROUND_HOME:
+            return "win_home.png";
+        case BUTTON_ROUND_RESTART:
+            return "win_restart.png";
     }
     return nullptr;
 }

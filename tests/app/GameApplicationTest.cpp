@@ -83,9 +83,9 @@ TEST_F(GameApplicationTest, AnUnwritableSettingsFileStillHoldsTheFlagForThisRun)
 class LaunchTest : public scenestest::ScenesTest {
 protected:
     struct AdCall {
-        std::string request;   // "AdMob start", "AdMob cache inter", ...
-        size_t adDownloads;    // ad pictures requested by then
-        bool sceneRunning;     // a first scene was running by then
+        std::string request; // "AdMob start", "AdMob cache inter", ...
+        size_t adDownloads;  // ad pictures requested by then
+        bool sceneRunning;   // a first scene was running by then
     };
 
     void SetUp() override {
@@ -97,12 +97,13 @@ protected:
         eng::FileUtils* files = eng::FileUtils::getInstance();
         files->setDefaultResourceRoot(fs::path(PICNIC_RESOURCES_DIR).parent_path().string());
         files->setSearchPaths({"extra"});
-        eng::ads::setRecorder([this](const std::string& service, const std::string& call, const std::string& placement) {
-            std::string request = service + " " + call;
-            if (!placement.empty()) request += " " + placement;
-            _adCalls.push_back({request, _http->sentUrls().size(),
-                                eng::Director::getInstance()->getRunningScene() != nullptr});
-        });
+        eng::ads::setRecorder(
+            [this](const std::string& service, const std::string& call, const std::string& placement) {
+                std::string request = service + " " + call;
+                if (!placement.empty()) request += " " + placement;
+                _adCalls.push_back(
+                    {request, _http->sentUrls().size(), eng::Director::getInstance()->getRunningScene() != nullptr});
+            });
     }
     void TearDown() override {
         eng::ads::setRecorder(nullptr);
@@ -163,17 +164,14 @@ TEST_P(LaunchScreenTest, ChoosesTheArtForTheFrameWidthAndRunsTheSplash) {
     EXPECT_NE(running<SceneStart>(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, LaunchScreenTest,
-                         ::testing::Values(Screen{{240, 320}, "Scale1", 1, "SMALL"},
-                                           Screen{{320, 480}, "Scale1", 1, "SMALL"},
-                                           Screen{{321, 480}, "Scale2", 2, "MEDIUM"},
-                                           Screen{{768, 1024}, "Scale2", 2, "MEDIUM"},
-                                           Screen{{769, 1100}, "Scale4", 4, "LARGE"},
-                                           Screen{{1536, 2048}, "Scale4", 4, "LARGE"},
-                                           // Landscape frames: the game area's width counts.
-                                           Screen{{769, 1024}, "Scale2", 2, "MEDIUM"},
-                                           Screen{{1366, 768}, "Scale2", 2, "MEDIUM"},
-                                           Screen{{1920, 1080}, "Scale4", 4, "LARGE"}));
+INSTANTIATE_TEST_SUITE_P(
+    Widths, LaunchScreenTest,
+    ::testing::Values(Screen{{240, 320}, "Scale1", 1, "SMALL"}, Screen{{320, 480}, "Scale1", 1, "SMALL"},
+                      Screen{{321, 480}, "Scale2", 2, "MEDIUM"}, Screen{{768, 1024}, "Scale2", 2, "MEDIUM"},
+                      Screen{{769, 1100}, "Scale4", 4, "LARGE"}, Screen{{1536, 2048}, "Scale4", 4, "LARGE"},
+                      // Landscape frames: the game area's width counts.
+                      Screen{{769, 1024}, "Scale2", 2, "MEDIUM"}, Screen{{1366, 768}, "Scale2", 2, "MEDIUM"},
+                      Screen{{1920, 1080}, "Scale4", 4, "LARGE"}));
 
 // The scale folder and the factor go together: the logo has one size in design units.
 TEST_F(LaunchTest, TheLogoHasTheSameDesignSizeAtEveryScale) {
@@ -261,7 +259,8 @@ TEST_F(LaunchTest, WithoutItsArtTheLaunchStopsWithOneMessageNamingTheFolderAndWh
              touch(resources / "Scale1" / "texture1.plist");
              touch(resources / "Scale1" / "pj.fnt");
          },
-         "Resources: " + (resources / "Scale1").string() + " lacks texture1.png, texture2.plist, texture2.png, default_comic.fnt"},
+         "Resources: " + (resources / "Scale1").string() +
+             " lacks texture1.png, texture2.plist, texture2.png, default_comic.fnt"},
     };
     eng::FileUtils* files = eng::FileUtils::getInstance();
     for (const Case& c : cases) {
@@ -292,19 +291,21 @@ TEST(LaunchFromTheCommandLine, AResourcesFolderWithoutTheArtEndsTheRunWithStatus
     const fs::path dir = pattern;
     fs::create_directories(dir / "Resources");
     const fs::path log = dir / "log.txt";
-    const std::string command = "SDL_VIDEODRIVER=dummy " PICNIC_BUILD_DIR "/picnic --headless --frame-size 320x480 --resources " +
-                                dir.string() + " --settings " + (dir / "settings.txt").string() + " > " + log.string() + " 2>&1";
+    const std::string command =
+        "SDL_VIDEODRIVER=dummy " PICNIC_BUILD_DIR "/picnic --headless --frame-size 320x480 --resources " +
+        dir.string() + " --settings " + (dir / "settings.txt").string() + " > " + log.string() + " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-    EXPECT_NE(text.find("Resources: " + (dir / "Resources").string() + " has no Scale1 folder"), std::string::npos) << text;
+    EXPECT_NE(text.find("Resources: " + (dir / "Resources").string() + " has no Scale1 folder"), std::string::npos)
+        << text;
     fs::remove_all(dir);
 }
 
 struct StoredConsent {
-    const char* fileText;  // the settings file before launch; nullptr: no file
+    const char* fileText; // the settings file before launch; nullptr: no file
     bool consent;
 };
 
@@ -324,14 +325,15 @@ TEST_P(LaunchConsentTest, ReadsTheStoredConsentAndTheStartScreenFollowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, LaunchConsentTest,
-                         ::testing::Values(StoredConsent{nullptr, false}, StoredConsent{"Skerrow_EUCOOKIE=false\n", false},
+                         ::testing::Values(StoredConsent{nullptr, false},
+                                           StoredConsent{"Skerrow_EUCOOKIE=false\n", false},
                                            StoredConsent{"Skerrow_EUCOOKIE=true\n", true},
                                            StoredConsent{"VQSoundManager_MusicOff=false\n", false}));
 
 // Position, rotation, scale and opacity of every node under `root`, in tree order.
 std::vector<float> pose(const eng::Node* root) {
-    std::vector<float> out{root->getPositionX(), root->getPositionY(), root->getRotation(), root->getScaleX(),
-                           root->getScaleY(), float(root->getOpacity())};
+    std::vector<float> out{root->getPositionX(), root->getPositionY(), root->getRotation(),
+                           root->getScaleX(),    root->getScaleY(),    float(root->getOpacity())};
     for (const eng::Node* child : root->getChildren()) {
         const std::vector<float> sub = pose(child);
         out.insert(out.end(), sub.begin(), sub.end());

@@ -96,7 +96,8 @@ TEST_F(BugsScreenshotTest, EveryLookIdleWalkingCarryingAndTurnedWithTheBuiltArt)
         idleAnt->pauseUpdate();
         idleAnt->setPosition(ax, kIdleY);
         Ladybug* idleLadybug = withLook<Ladybug>(look, "ladybug");
-        for (eng::Sprite* wing : tabletest::spritesWithFrame(idleLadybug, "ladybug_" + std::to_string(look) + "_wing.png"))
+        for (eng::Sprite* wing :
+             tabletest::spritesWithFrame(idleLadybug, "ladybug_" + std::to_string(look) + "_wing.png"))
             wing->stopAllActions();
         idleLadybug->setPosition(lx, kIdleY);
 
@@ -107,7 +108,8 @@ TEST_F(BugsScreenshotTest, EveryLookIdleWalkingCarryingAndTurnedWithTheBuiltArt)
 
         Ant* carryingAnt = withLook<Ant>(look, "ant");
         carryingAnt->setPosition(ax, kLootY);
-        carryingAnt->setLootedFood(Food::createWithType(FOOD_TYPE(look * 2), FOOD_VARIANT(look), 0, 0, Food::MASK_TAG + 1));
+        carryingAnt->setLootedFood(
+            Food::createWithType(FOOD_TYPE(look * 2), FOOD_VARIANT(look), 0, 0, Food::MASK_TAG + 1));
         Ladybug* carryingLadybug = withLook<Ladybug>(look, "ladybug");
         carryingLadybug->setPosition(lx, kLootY);
         carryingLadybug->setLootedDrinkDrop(DrinkDrop::createWithType(DRINK_TYPE(look * 2)));
@@ -120,9 +122,9 @@ TEST_F(BugsScreenshotTest, EveryLookIdleWalkingCarryingAndTurnedWithTheBuiltArt)
         turnedLadybug->setPosition(lx, kTurnedY);
         turnedLadybug->stearOn(turnedLadybug->getPosition(), {lx - 100, kTurnedY - 100});
 
-        for (eng::Node* insect : std::initializer_list<eng::Node*>{idleAnt, idleLadybug, walkingAnt, walkingLadybug,
-                                                                   carryingAnt, carryingLadybug, turnedAnt,
-                                                                   turnedLadybug})
+        for (eng::Node* insect :
+             std::initializer_list<eng::Node*>{idleAnt, idleLadybug, walkingAnt, walkingLadybug, carryingAnt,
+                                               carryingLadybug, turnedAnt, turnedLadybug})
             scene->addChild(insect, 500);
     }
     eng::Director::getInstance()->runWithScene(scene);

@@ -216,10 +216,10 @@ TEST_F(TowerDefenseManagerTest, ASeatWithFoodAndDrinkSendsEitherInsect) {
         if (ants[2]->getTDAStatus() == TDA_ATTACKING) kinds.insert("ant");
         if (ladybugs[2]->getTDAStatus() == TDA_ATTACKING) kinds.insert("ladybug");
         EXPECT_FALSE(ants[2]->getTDAStatus() == TDA_ATTACKING && ladybugs[2]->getTDAStatus() == TDA_ATTACKING);
-        ASSERT_GT(framesUntil([&] { return ants[2]->getTDAStatus() == TDA_IDLE &&
-                                           ladybugs[2]->getTDAStatus() == TDA_IDLE; },
-                              13 * kFps),
-                  0);
+        ASSERT_GT(
+            framesUntil([&] { return ants[2]->getTDAStatus() == TDA_IDLE && ladybugs[2]->getTDAStatus() == TDA_IDLE; },
+                        13 * kFps),
+            0);
     }
     EXPECT_EQ(kinds.size(), 2u);
 }
@@ -302,7 +302,7 @@ TEST_F(TowerDefenseManagerTest, ArrivalMeansTheSameWholeUnit) {
         bool same;
     };
     const Case cases[] = {
-        {{1.2f, 3.9f}, {1.9f, 3.0f}, true},  {{0.99f, 0}, {1.0f, 0}, false}, {{5, 5.5f}, {5, 6}, false},
+        {{1.2f, 3.9f}, {1.9f, 3.0f}, true},     {{0.99f, 0}, {1.0f, 0}, false}, {{5, 5.5f}, {5, 6}, false},
         {{-0.5f, -2.5f}, {-0.1f, -2.1f}, true}, {{-0.5f, 0}, {0.2f, 0}, false},
     };
     for (const Case& c : cases) {
@@ -341,7 +341,6 @@ TEST_F(TowerDefenseManagerTest, StopSendsEveryInsectAwayLootAndAll) {
     }
 }
 
-
 TEST_F(TowerDefenseManagerTest, AFullTableIsRaidedSeatBySeatAndATapSavesTheMeal) {
     for (int z = 0; z < 3; ++z) {
         putFood(z);
@@ -354,8 +353,8 @@ TEST_F(TowerDefenseManagerTest, AFullTableIsRaidedSeatBySeatAndATapSavesTheMeal)
     for (int frame = 0; frame < 30 * kFps; ++frame) {
         runFrames(1);
         for (int z = 0; z < 3; ++z) {
-            for (TowerDefenseAttacker* insect : {static_cast<TowerDefenseAttacker*>(ants[z]),
-                                                 static_cast<TowerDefenseAttacker*>(ladybugs[z])}) {
+            for (TowerDefenseAttacker* insect :
+                 {static_cast<TowerDefenseAttacker*>(ants[z]), static_cast<TowerDefenseAttacker*>(ladybugs[z])}) {
                 if (insect->getTDAStatus() == TDA_ATTACKING && onScreen(insect, W, H)) seenOnTable[z] = true;
                 if (insect->isCarringLoot()) carried[z] = true;
             }
@@ -379,18 +378,22 @@ TEST_F(TowerDefenseManagerTest, AFullTableIsRaidedSeatBySeatAndATapSavesTheMeal)
             eng::RefPtr<DrinkDrop> drunk(cups[z]->drink());
         }
     }
-    ASSERT_GT(framesUntil([&] {
-                  for (int z = 1; z < 3; ++z) {
-                      if (ants[z]->getTDAStatus() != TDA_IDLE || ladybugs[z]->getTDAStatus() != TDA_IDLE) return false;
-                  }
-                  return true;
-              }, 5 * kFps),
+    ASSERT_GT(framesUntil(
+                  [&] {
+                      for (int z = 1; z < 3; ++z) {
+                          if (ants[z]->getTDAStatus() != TDA_IDLE || ladybugs[z]->getTDAStatus() != TDA_IDLE)
+                              return false;
+                      }
+                      return true;
+                  },
+                  5 * kFps),
               0);
     if (plates[0]->isEmpty() && !cups[0]->isFilled()) putFood(0);
-    ASSERT_GT(framesUntil([&] { return ants[0]->getTDAStatus() == TDA_ATTACKING ||
-                                       ladybugs[0]->getTDAStatus() == TDA_ATTACKING; },
-                          13 * kFps),
-              0);
+    ASSERT_GT(
+        framesUntil(
+            [&] { return ants[0]->getTDAStatus() == TDA_ATTACKING || ladybugs[0]->getTDAStatus() == TDA_ATTACKING; },
+            13 * kFps),
+        0);
     runFrames(2 * kFps);
     const int before = manager->getScoreFriends();
     const int bites = bitesLeft(plates[0]);

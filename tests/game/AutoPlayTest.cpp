@@ -22,9 +22,10 @@ TEST(AutoPlayTest, TwoWholeGamesFromTheSplashToTheResultBoxAndHome) {
     fs::create_directories(dir);
     const fs::path log = dir / "log.txt";
     // No GL: the null renderer keeps the soak quick; the demo of scripts/run.sh draws.
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy " PICNIC_BUILD_DIR "/picnic --headless --trace --seed 11 --autoplay 2 ") +
-                                "--frame-size 320x480 --settings " + (dir / "settings.txt").string() +
-                                " --ad-server http://127.0.0.1:9 > " + log.string() + " 2>&1";
+    const std::string command =
+        std::string("SDL_VIDEODRIVER=dummy " PICNIC_BUILD_DIR "/picnic --headless --trace --seed 11 --autoplay 2 ") +
+        "--frame-size 320x480 --settings " + (dir / "settings.txt").string() + " --ad-server http://127.0.0.1:9 > " +
+        log.string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

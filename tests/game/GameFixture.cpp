@@ -66,12 +66,23 @@ eng::Point GameTest::clothPlace() const { return middle(game->_tableCloth->_clot
 void GameTest::layStageItem(int seat) {
     const auto s = size_t(seat);
     switch (game->getGameStage()) {
-        case GAME_STAGE_TABLECLOTH: drag(0, basketPlace(0), clothPlace()); break;
-        case GAME_STAGE_PLATES: drag(0, basketPlace(0), middle(game->_plates[s]->_place)); break;
-        case GAME_STAGE_CUPS: drag(0, basketPlace(0), middle(game->_cups[s]->_place)); break;
-        case GAME_STAGE_FOOD_PLATE: drag(0, basketPlace(0), middle(game->_foodPlate->_place)); break;
-        case GAME_STAGE_THERMOS: drag(0, basketPlace(0), middle(game->_thermos->_place)); break;
-        default: FAIL() << "no item to lay in stage " << game->getGameStage();
+        case GAME_STAGE_TABLECLOTH:
+            drag(0, basketPlace(0), clothPlace());
+            break;
+        case GAME_STAGE_PLATES:
+            drag(0, basketPlace(0), middle(game->_plates[s]->_place));
+            break;
+        case GAME_STAGE_CUPS:
+            drag(0, basketPlace(0), middle(game->_cups[s]->_place));
+            break;
+        case GAME_STAGE_FOOD_PLATE:
+            drag(0, basketPlace(0), middle(game->_foodPlate->_place));
+            break;
+        case GAME_STAGE_THERMOS:
+            drag(0, basketPlace(0), middle(game->_thermos->_place));
+            break;
+        default:
+            FAIL() << "no item to lay in stage " << game->getGameStage();
     }
 }
 

@@ -70,7 +70,8 @@ TEST_F(GameTest, TheTableStandsWhereTheSeatsAreAt320x480) {
     EXPECT_EQ(game->_thermosHome, (eng::Point{130, 260}));
     EXPECT_EQ(game->_homeButton->getOpacity(), 125);
     for (size_t z = 0; z < 3; ++z) {
-        for (eng::Node* insect : {static_cast<eng::Node*>(game->_ants[z]), static_cast<eng::Node*>(game->_ladybugs[z])}) {
+        for (eng::Node* insect :
+             {static_cast<eng::Node*>(game->_ants[z]), static_cast<eng::Node*>(game->_ladybugs[z])}) {
             EXPECT_EQ(insect->getParent(), game);
             EXPECT_EQ(insect->getLocalZOrder(), 500);
             // Hidden off the screen until the attacks begin.
@@ -204,17 +205,24 @@ TEST_F(GameTest, TheGameEndsOnceInTheFrameInWhichTheLastFoodOrDrinkIsGone) {
         EXPECT_FALSE(game->_gameOverBox->isOpened());
 
         switch (left) {
-            case Left::ServingPlatePiece: down(0, servingPoint()); break; // the last piece is in a finger
-            case Left::BiteOnPlate: tap(0, middle(game->_plates[size_t(c.seat)]->_picture)); break;
+            case Left::ServingPlatePiece:
+                down(0, servingPoint());
+                break; // the last piece is in a finger
+            case Left::BiteOnPlate:
+                tap(0, middle(game->_plates[size_t(c.seat)]->_picture));
+                break;
             case Left::SipInCup:
-            case Left::FillingInThermos: tap(0, middle(lastCup->_picture)); break;
+            case Left::FillingInThermos:
+                tap(0, middle(lastCup->_picture));
+                break;
         }
         EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
         runFrames(1);
         EXPECT_EQ(game->getGameStage(), GAME_STAGE_GAME_OVER);
         runSeconds(1.0f);
         EXPECT_EQ(logged("GAME OVER"), 1);
-        EXPECT_EQ(logged("SCORES!!! Friends: 0, Peeps: " + std::to_string(game->_towerDefenseManager->getScorePeeps())), 1);
+        EXPECT_EQ(logged("SCORES!!! Friends: 0, Peeps: " + std::to_string(game->_towerDefenseManager->getScorePeeps())),
+                  1);
         EXPECT_TRUE(game->_gameOverBox->isOpened());
         if (left == Left::ServingPlatePiece) {
             up(0, middle(game->_plates[0]->_picture)); // lifted in the result box: the piece is lost

@@ -132,10 +132,8 @@ TEST_F(GameTest, OnlyAnApproachingInsectIsChasedAndItsTapStopsTheTouchList) {
         bool chased;
     };
     const Case cases[] = {
-        {Insect::Ant, State::Approaching, true},
-        {Insect::Ladybug, State::Approaching, true},
-        {Insect::Ant, State::CarryingLoot, false},
-        {Insect::Ladybug, State::CarryingLoot, false},
+        {Insect::Ant, State::Approaching, true},   {Insect::Ladybug, State::Approaching, true},
+        {Insect::Ant, State::CarryingLoot, false}, {Insect::Ladybug, State::CarryingLoot, false},
         {Insect::Ant, State::RunningAway, false},
     };
     for (const Case& c : cases) {
@@ -181,7 +179,7 @@ TEST_F(GameTest, TheThermosPoursOnlyFromItsOwnFingerIntoEmptyCupsAndGoesHomeAtOn
     EXPECT_TRUE(game->_thermos->isMoving());
     EXPECT_EQ(game->_thermosTouchId, 0);
     EXPECT_EQ(played("thermosGrab.mp3"), 2); // from the basket in stage 4, and now
-    down(1, top); // held already
+    down(1, top);                            // held already
     EXPECT_EQ(game->_thermosTouchId, 0);
     EXPECT_EQ(game->_touchedNodes[1], nullptr);
     move(1, middle(game->_cups[1]->_drink->_base));

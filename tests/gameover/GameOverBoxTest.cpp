@@ -61,9 +61,12 @@ protected:
         p = Parts{};
         p.content = box->getChildren()[0];
         for (eng::Label* label : nodesOf<eng::Label>(box)) {
-            if (label->getString() == ":") p.colon = label;
-            else if (label->getPositionX() < outer.x) p.peeps = label;
-            else p.friends = label;
+            if (label->getString() == ":")
+                p.colon = label;
+            else if (label->getPositionX() < outer.x)
+                p.peeps = label;
+            else
+                p.friends = label;
         }
         ASSERT_TRUE(p.peeps && p.friends && p.colon);
         std::vector<WinConfetti*> confetti = nodesOf<WinConfetti>(box);
@@ -104,9 +107,8 @@ protected:
     bool isDancing(const eng::Sprite* foot) const { return foot->getNumberOfRunningActions() > 0; }
     static std::vector<float> legAngles(Ant* ant) {
         std::vector<float> angles;
-        for (eng::Node* leg : findNodes(ant, [](eng::Node* n) {
-                 return n->getDescriptionFrame().find("_leg.png") != std::string::npos;
-             })) {
+        for (eng::Node* leg : findNodes(
+                 ant, [](eng::Node* n) { return n->getDescriptionFrame().find("_leg.png") != std::string::npos; })) {
             angles.push_back(leg->getRotation());
         }
         return angles;
@@ -127,7 +129,7 @@ TEST_F(GameOverBoxTest, ClosedItIsAClearLayerOverAHiddenCardLaidOutAroundTheCent
 
     std::vector<eng::Scale9Sprite*> panels;
     for (eng::Scale9Sprite* panel : nodesOf<eng::Scale9Sprite>(p.content)) {
-        if (panel->getParent() == p.content) panels.push_back(panel);  // not the confetti windows
+        if (panel->getParent() == p.content) panels.push_back(panel); // not the confetti windows
     }
     ASSERT_EQ(panels.size(), 2u);
     for (eng::Scale9Sprite* panel : panels) {
@@ -149,14 +151,22 @@ TEST_F(GameOverBoxTest, ClosedItIsAClearLayerOverAHiddenCardLaidOutAroundTheCent
         eng::Point where;
         int z;
     } placed[] = {
-        {p.feet0[0], at(-100, 70), 31},       {p.feet0[1], at(-70, 70), 31},
-        {p.feet0Shadows[0], at(-100, 55), 30}, {p.feet0Shadows[1], at(-70, 55), 30},
-        {p.feet1[0], at(-40, 80), 31},        {p.feet1[1], at(-25, 80), 31},
-        {p.feet1Shadows[0], at(-40, 70), 30},  {p.feet1Shadows[1], at(-25, 70), 30},
-        {p.ants[0], at(50, 70), 30},          {p.ants[1], at(70, 70), 30},
-        {p.ladybugs[0], at(25, 80), 31},      {p.ladybugs[1], at(95, 80), 31},
-        {p.peeps, at(-50, -10), 15},          {p.friends, at(50, -10), 15},
-        {p.colon, at(0, -5), 15},             {p.confettiPeeps, at(-75, -10), 100},
+        {p.feet0[0], at(-100, 70), 31},
+        {p.feet0[1], at(-70, 70), 31},
+        {p.feet0Shadows[0], at(-100, 55), 30},
+        {p.feet0Shadows[1], at(-70, 55), 30},
+        {p.feet1[0], at(-40, 80), 31},
+        {p.feet1[1], at(-25, 80), 31},
+        {p.feet1Shadows[0], at(-40, 70), 30},
+        {p.feet1Shadows[1], at(-25, 70), 30},
+        {p.ants[0], at(50, 70), 30},
+        {p.ants[1], at(70, 70), 30},
+        {p.ladybugs[0], at(25, 80), 31},
+        {p.ladybugs[1], at(95, 80), 31},
+        {p.peeps, at(-50, -10), 15},
+        {p.friends, at(50, -10), 15},
+        {p.colon, at(0, -5), 15},
+        {p.confettiPeeps, at(-75, -10), 100},
         {p.confettiFriends, at(75, -10), 100},
     };
     for (const auto& item : placed) {
@@ -194,15 +204,15 @@ TEST_F(GameOverBoxTest, EachSceneGetsAFreshBox) {
 
 TEST_F(GameOverBoxTest, ShowDimsAndPopsTheCardAtOnceAndCountsFromSevenTenthsOfASecond) {
     box->show(3, 1);
-    runFrames(12);  // 0.2 s
+    runFrames(12); // 0.2 s
     EXPECT_TRUE(p.content->isVisible());
     EXPECT_TRUE(box->isOpened());
     EXPECT_EQ(box->getOpacity(), 125);
     EXPECT_FLOAT_EQ(p.content->getScale(), 1.0f);
-    runFrames(28);  // 0.67 s
+    runFrames(28); // 0.67 s
     EXPECT_EQ(p.peeps->getString(), "0");
     EXPECT_FALSE(box->isUpdateScheduled());
-    runFrames(3);   // 0.72 s
+    runFrames(3); // 0.72 s
     EXPECT_TRUE(box->isUpdateScheduled());
 }
 
@@ -262,7 +272,7 @@ TEST_F(GameOverBoxTest, FeetAlternateAndLadybugsBobOverTheirAnts) {
     const float antY = p.ants[0]->getPositionY();
     box->peepsWin();
     box->friendsWin();
-    runFrames(30);  // half a step
+    runFrames(30); // half a step
     EXPECT_NEAR(p.feet0[0]->getPositionY(), f00.y + 15, 0.01f);
     EXPECT_NEAR(p.feet0[1]->getPositionY(), f01.y, 0.01f);
     EXPECT_NEAR(p.feet1[0]->getPositionY(), f10.y + 7, 0.01f);
@@ -282,9 +292,8 @@ TEST_F(GameOverBoxTest, FeetAlternateAndLadybugsBobOverTheirAnts) {
 TEST_F(GameOverBoxTest, LegsStandStillButWingsFlapWhileWaiting) {
     const std::vector<float> legs = legAngles(p.ants[1]);
     ASSERT_EQ(legs.size(), 6u);
-    auto wings = findNodes(p.ladybugs[0], [](eng::Node* n) {
-        return n->getDescriptionFrame().find("_wing.png") != std::string::npos;
-    });
+    auto wings = findNodes(
+        p.ladybugs[0], [](eng::Node* n) { return n->getDescriptionFrame().find("_wing.png") != std::string::npos; });
     ASSERT_EQ(wings.size(), 2u);
     bool flapped = false;
     for (int i = 0; i < 6; ++i) {

@@ -35,9 +35,7 @@ constexpr int kGameOverWidth = 320, kGameOverHeight = 568;
 
 class GameOverScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::FileUtils::getInstance()->setSearchPaths({PICNIC_RESOURCES_DIR "/Scale1"});
-    }
+    void SetUp() override { eng::FileUtils::getInstance()->setSearchPaths({PICNIC_RESOURCES_DIR "/Scale1"}); }
     void TearDown() override {
         eng::Director::getInstance()->end();
         eng::AutoreleasePool::current().drain();
@@ -89,16 +87,20 @@ TEST_F(GameOverScreenshotTest, EveryButtonKind) {
     scene->addChild(eng::LayerColor::create(VQColorManager::getColor4B(COLOR_GRASS)));
 
     struct Placed {
-        int type;  // -1: never given a kind
+        int type; // -1: never given a kind
         const char* text;
         bool disabled;
         eng::Point at;
     };
     const Placed rects[] = {
-        {-1, nullptr, false, {60, 500}},   {BUTTONBASE_CLOSE, nullptr, false, {160, 500}},
-        {BUTTONBASE_CLOSE, nullptr, true, {260, 500}}, {BUTTONBASE_NUMBER, "7", false, {60, 440}},
-        {BUTTONBASE_NUMBER, "12", false, {160, 440}},  {BUTTONBASE_NUMBER, "25", true, {260, 440}},
-        {BUTTONBASE_OK, nullptr, false, {160, 380}},   {BUTTONBASE_SEE_MORE, nullptr, false, {160, 330}},
+        {-1, nullptr, false, {60, 500}},
+        {BUTTONBASE_CLOSE, nullptr, false, {160, 500}},
+        {BUTTONBASE_CLOSE, nullptr, true, {260, 500}},
+        {BUTTONBASE_NUMBER, "7", false, {60, 440}},
+        {BUTTONBASE_NUMBER, "12", false, {160, 440}},
+        {BUTTONBASE_NUMBER, "25", true, {260, 440}},
+        {BUTTONBASE_OK, nullptr, false, {160, 380}},
+        {BUTTONBASE_SEE_MORE, nullptr, false, {160, 330}},
     };
     std::vector<ButtonBase*> buttons;
     for (const Placed& b : rects) {
@@ -241,7 +243,8 @@ TEST_F(GameOverScreenshotTest, DancersStayOnTheCardAndTheInsectsStandApart) {
     eng::Director::getInstance()->runWithScene(scene);
     box->show(4, 4);
     run(0.7f + 5 / 60.0f);
-    for (eng::Node* confetti : tabletest::findNodes(box, [](eng::Node* n) { return dynamic_cast<WinConfetti*>(n) != nullptr; })) {
+    for (eng::Node* confetti :
+         tabletest::findNodes(box, [](eng::Node* n) { return dynamic_cast<WinConfetti*>(n) != nullptr; })) {
         confetti->setVisible(false);
     }
     std::vector<eng::Node*> insects = tabletest::findNodes(
@@ -290,7 +293,8 @@ TEST_F(GameOverScreenshotTest, DancersStayOnTheCardAndTheInsectsStandApart) {
         run(0.1f);
     }
     // Each insect alone: the columns it covers on the card do not touch the next one's.
-    std::sort(insects.begin(), insects.end(), [](eng::Node* a, eng::Node* b) { return a->getPositionX() < b->getPositionX(); });
+    std::sort(insects.begin(), insects.end(),
+              [](eng::Node* a, eng::Node* b) { return a->getPositionX() < b->getPositionX(); });
     int lastRight = -1;
     for (eng::Node* insect : insects) {
         const std::vector<bool> changed = drawnBy({insect});

@@ -25,8 +25,7 @@ TEST_F(CookieEUBoxTest, BuildsInvisibleWithTheNoticeAndItsTwoButtons) {
     EXPECT_EQ(_box->getColor(), VQColorManager::getColor3B(COLOR_INK));
     EXPECT_EQ(CookieEUBox::getInstance(), _box);
 
-    EXPECT_EQ(_box->_titleLabel->getString(),
-              "Information for users residing\n in the European Union");
+    EXPECT_EQ(_box->_titleLabel->getString(), "Information for users residing\n in the European Union");
     EXPECT_EQ(_box->_textLabel->getString(),
               "We use device identifiers to personalise content\n and ads, to provide social media features and "
               "to\n analyse our traffic. We also share such identifiers\n and other information from your device "

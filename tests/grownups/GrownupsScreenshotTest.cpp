@@ -11,10 +11,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/platform/SettingsStore.h"
 #include "grownups/CookieEUBox.h"
 #include "grownups/GrownUpsPanel.h"
 #include "grownups/VQParentGate.h"
@@ -113,8 +113,8 @@ TEST_F(GrownupsScreenshotTest, TheOpenGateWithASum) {
             << "no number drawn at " << at.x << ", " << at.y;
     }
     const eng::Point close = gate->_closeButton->getPosition();
-    EXPECT_TRUE(rendertest::colorNear(gl.at(close.x - 20, close.y + 6),
-                                      opaque(VQColorManager::getColor3B(COLOR_RED)), 6));
+    EXPECT_TRUE(
+        rendertest::colorNear(gl.at(close.x - 20, close.y + 6), opaque(VQColorManager::getColor3B(COLOR_RED)), 6));
     eng::Node* question = nullptr;
     for (eng::Node* child : gate->_contentLayer->getChildren()) {
         if (dynamic_cast<eng::Label*>(child)) question = child;
@@ -145,13 +145,15 @@ TEST_F(GrownupsScreenshotTest, TheGrownUpsPanelWithTheMusicOnAndTheSoundsOff) {
     // The music switch green, the sound switch grey under a red slash, both labelled.
     const eng::Point music = panel->_music.picture->getPosition(), sound = panel->_sound.picture->getPosition();
     const eng::Rgba musicFill = gl.at(music.x - 12, music.y + 12), soundFill = gl.at(sound.x - 12, sound.y + 12);
-    EXPECT_TRUE(musicFill.g > musicFill.r + 40 && musicFill.g > musicFill.b + 40) << int(musicFill.r) << "," << int(musicFill.g);
+    EXPECT_TRUE(musicFill.g > musicFill.r + 40 && musicFill.g > musicFill.b + 40)
+        << int(musicFill.r) << "," << int(musicFill.g);
     EXPECT_LT(std::abs(soundFill.r - soundFill.g) + std::abs(soundFill.g - soundFill.b), 12) << "grey";
     const eng::Rgba slash = gl.at(sound.x, sound.y);
     EXPECT_TRUE(slash.r > slash.g + 80) << "the red slash over the sound switch";
     EXPECT_FALSE(panel->_music.offMark->isVisible());
     for (const GrownUpsPanel::Switch* sw : {&panel->_music, &panel->_sound})
-        EXPECT_GT(pixelsLike(gl, labelBox(sw->label), [](eng::Rgba p) { return p.g > p.r + 40 && p.g > p.b + 40; }), 20);
+        EXPECT_GT(pixelsLike(gl, labelBox(sw->label), [](eng::Rgba p) { return p.g > p.r + 40 && p.g > p.b + 40; }),
+                  20);
     finish();
     settings->setFilePath(saved);
 }

@@ -22,7 +22,7 @@
 namespace {
 
 std::vector<uint8_t> pictureBytes() {
-    std::ifstream in(PICNIC_TEST_DATA "/render/render_atlas.png", std::ios::binary);  // 128 x 64
+    std::ifstream in(PICNIC_TEST_DATA "/render/render_atlas.png", std::ios::binary); // 128 x 64
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -79,8 +79,9 @@ protected:
 
 TEST_F(VQAdsHomeTest, AsksTheAdServerOnceWithThePathAndQuery) {
     VQAdsHome::downloadAd();
-    EXPECT_EQ(_http->sentUrls(), (std::vector<std::string>{
-                                     "https://ads.littleoakstudio.example/pendrel_ads/getad.php?platform=gogl&id=lunchmeadow"}));
+    EXPECT_EQ(_http->sentUrls(),
+              (std::vector<std::string>{
+                  "https://ads.littleoakstudio.example/pendrel_ads/getad.php?platform=gogl&id=lunchmeadow"}));
     EXPECT_EQ(links::adRequestUrl(), _http->sentUrls()[0]);
 }
 
@@ -113,9 +114,9 @@ TEST_F(VQAdsHomeTest, AnswersThatCannotBeUsedChangeNothing) {
     const eng::HttpResponse cases[] = {
         answer(404, "X: VQAppId=com.example.kite;\r\n"),
         failed,
-        answer(200, "Server: nothing here\r\n"),                   // no id
-        answer(200, "X: VQAppId=;\r\n"),                           // empty id
-        answer(200, "X: VQAppId=com.x/../../evil?a=b;\r\n"),       // not an app id
+        answer(200, "Server: nothing here\r\n"),                    // no id
+        answer(200, "X: VQAppId=;\r\n"),                            // empty id
+        answer(200, "X: VQAppId=com.x/../../evil?a=b;\r\n"),        // not an app id
         answer(200, "X: VQAppId=com.example.kite;\r\n", {1, 2, 3}), // not a picture
     };
     for (const eng::HttpResponse& c : cases) {
@@ -170,7 +171,7 @@ TEST_F(VQAdsHomeTest, APictureOfAnySizeFitsTheButtonAndAnOversizedOneIsRefusedUn
     };
     const int side = VQAdsHome::kMaxPictureSide;
     const Case cases[] = {
-        {testsupport::pngBytes(12, 8), true, {60, 40}},  // small ones grow to the button
+        {testsupport::pngBytes(12, 8), true, {60, 40}}, // small ones grow to the button
         {testsupport::pngBytes(side, 16), true, {60, 60.0f * 16 / float(side)}},
         {testsupport::pngBytes(side + 1, 16), false, {60, 40}},
         {testsupport::pngBytes(16, side + 1), false, {60, 40}},
@@ -192,7 +193,8 @@ TEST_F(VQAdsHomeTest, APictureOfAnySizeFitsTheButtonAndAnOversizedOneIsRefusedUn
         if (!c.taken) {
             EXPECT_TRUE(log.contains("unsupported size"));
         }
-        EXPECT_EQ(linkOpened(), c.taken ? std::string(links::kStorePrefix) + "com.example.kite" : links::kDeveloperPage);
+        EXPECT_EQ(linkOpened(),
+                  c.taken ? std::string(links::kStorePrefix) + "com.example.kite" : links::kDeveloperPage);
         button->removeFromParentAndCleanup(true);
     }
 }

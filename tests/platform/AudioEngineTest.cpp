@@ -49,8 +49,13 @@ TEST_F(AudioEngineTest, VolumesAreClampedToZeroToOne) {
         float kept;
     };
     const Case cases[] = {
-        {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {-0.3f, 0.0f}, {1.7f, 1.0f},
-        {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+        {0.5f, 0.5f},
+        {0.0f, 0.0f},
+        {1.0f, 1.0f},
+        {-0.3f, 0.0f},
+        {1.7f, 1.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {std::numeric_limits<float>::infinity(), 1.0f},
     };
     for (const Case& c : cases) {
         recorder->setBackgroundMusicVolume(c.given);
@@ -68,10 +73,8 @@ TEST_F(AudioEngineTest, EffectArgumentsReachTheBackEndSanitised) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f},
-        {1.5f, -0.5f, 0.25f, 1.5f, -0.5f, 0.25f},
-        {0.0f, 3.0f, 2.0f, 1.0f, 1.0f, 1.0f},
-        {nan, nan, nan, 1.0f, 0.0f, 0.0f},
+        {1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f},     {1.5f, -0.5f, 0.25f, 1.5f, -0.5f, 0.25f},
+        {0.0f, 3.0f, 2.0f, 1.0f, 1.0f, 1.0f},     {nan, nan, nan, 1.0f, 0.0f, 0.0f},
         {-2.0f, -9.0f, -1.0f, 1.0f, -1.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -102,8 +105,8 @@ TEST_F(AudioEngineTest, TraceLinesNameFilesAndVolumesOnlyWhenTracing) {
     recorder->setEffectsVolume(0.0f);
     recorder->setEffectsVolume(1.0f);
     const std::vector<std::string> expected = {
-        "trace: sfx win.mp3",     "trace: music theme.mp3", "trace: volume music 0.1",
-        "trace: volume sfx 0",    "trace: volume sfx 1",
+        "trace: sfx win.mp3",  "trace: music theme.mp3", "trace: volume music 0.1",
+        "trace: volume sfx 0", "trace: volume sfx 1",
     };
     EXPECT_EQ(capture.lines(), expected);
 }
@@ -148,7 +151,8 @@ TEST(AudioEngineInstallLateTest, TheDeviceEngineTakesOverWhatTheSilentOneWasAske
     EXPECT_EQ(device->getEffectsVolume(), 0.25f);
     std::vector<Op> ops;
     for (const auto& call : device->calls()) ops.push_back(call.op);
-    EXPECT_EQ(ops, (std::vector<Op>{Op::MusicVolume, Op::EffectsVolume, Op::PreloadEffect, Op::PlayMusic, Op::PauseAll}));
+    EXPECT_EQ(ops,
+              (std::vector<Op>{Op::MusicVolume, Op::EffectsVolume, Op::PreloadEffect, Op::PlayMusic, Op::PauseAll}));
     EXPECT_EQ(device->files(Op::PlayMusic), (std::vector<std::string>{"theme.mp3"}));
     EXPECT_TRUE(device->calls()[3].loop);
 
@@ -163,4 +167,4 @@ TEST(AudioEngineInstallLateTest, TheDeviceEngineTakesOverWhatTheSilentOneWasAske
     AudioEngine::setInstance(nullptr);
 }
 
-}  // namespace
+} // namespace

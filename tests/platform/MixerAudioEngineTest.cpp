@@ -105,4 +105,4 @@ TEST(MixerAudioEngineNoDevice, ReportsOnceAndGivesNoEngine) {
     old ? ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : ::unsetenv("SDL_AUDIODRIVER");
 }
 
-}  // namespace
+} // namespace

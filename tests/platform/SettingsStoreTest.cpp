@@ -7,8 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -69,10 +69,8 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestartAndLaterChanges) {
         bool expected;
     };
     const Case cases[] = {
-        {"Skerrow_EUCOOKIE", false, true},
-        {"VQSoundManager_MusicOff", true, false},
-        {"VQSoundManager_SoundOff", true, false},
-        {"NeverWritten", true, true},
+        {"Skerrow_EUCOOKIE", false, true},        {"VQSoundManager_MusicOff", true, false},
+        {"VQSoundManager_SoundOff", true, false}, {"NeverWritten", true, true},
         {"NeverWritten", false, false},
     };
     for (const Case& c : cases) EXPECT_EQ(reopened.getBoolForKey(c.key, c.fallback), c.expected) << c.key;
@@ -89,7 +87,8 @@ TEST_F(SettingsStoreTest, MissingFileReadsAsDefaultsSilentlyAndIsNotCreated) {
 }
 
 TEST_F(SettingsStoreTest, HandWrittenFilesWithCommentsAndSpacingAreRead) {
-    writeText(file, "# mine\n\n  Skerrow_EUCOOKIE = true \r\nVQSoundManager_SoundOff=false\nVQSoundManager_SoundOff=true");
+    writeText(file,
+              "# mine\n\n  Skerrow_EUCOOKIE = true \r\nVQSoundManager_SoundOff=false\nVQSoundManager_SoundOff=true");
     eng::LogCapture capture;
     SettingsStore store(file);
     EXPECT_TRUE(store.getBoolForKey("Skerrow_EUCOOKIE", false));
@@ -100,8 +99,8 @@ TEST_F(SettingsStoreTest, HandWrittenFilesWithCommentsAndSpacingAreRead) {
 TEST_F(SettingsStoreTest, LinesThatAreNotSettingsAreReportedOnceAndKeptAsTheyWere) {
     struct Case {
         std::string content;
-        bool cookie;          // what Skerrow_EUCOOKIE reads as
-        std::string written;  // the file after VQSoundManager_MusicOff=true is stored
+        bool cookie;         // what Skerrow_EUCOOKIE reads as
+        std::string written; // the file after VQSoundManager_MusicOff=true is stored
     };
     const Case cases[] = {
         {"Skerrow_EUCOOKIE=true\nthis is not a setting\n", true,
@@ -110,7 +109,8 @@ TEST_F(SettingsStoreTest, LinesThatAreNotSettingsAreReportedOnceAndKeptAsTheyWer
         {"=false\r\nSkerrow EUCOOKIE=true\r\nSkerrow_EUCOOKIE = true\r\n", true,
          "=false\r\nSkerrow EUCOOKIE=true\r\nSkerrow_EUCOOKIE=true\nVQSoundManager_MusicOff=true\n"},
         // A setting read twice is written once, at its first place, with the value that counted.
-        {"VQSoundManager_MusicOff=false\nodd\nVQSoundManager_MusicOff=false", false, "VQSoundManager_MusicOff=true\nodd\n"},
+        {"VQSoundManager_MusicOff=false\nodd\nVQSoundManager_MusicOff=false", false,
+         "VQSoundManager_MusicOff=true\nodd\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -148,7 +148,7 @@ TEST_F(SettingsStoreTest, AFileThatIsNotTextIsReportedOnceReadAsDefaultsAndKeptU
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsReportedOnceAndReadAsDefaults) {
-    fs::create_directory(file);  // a folder where the file should be cannot be read as one
+    fs::create_directory(file); // a folder where the file should be cannot be read as one
     eng::LogCapture capture;
     SettingsStore store(file);
     EXPECT_TRUE(store.getBoolForKey("Skerrow_EUCOOKIE", true));
@@ -329,4 +329,4 @@ TEST(SettingsStoreDefaultPath, FollowsTheUsersConfigFolder) {
     oldHome ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
 }
 
-}  // namespace
+} // namespace

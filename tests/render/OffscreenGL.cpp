@@ -77,8 +77,7 @@ eng::Rgba OffscreenGL::at(float x, float y) const {
 
 ::testing::AssertionResult colorNear(const eng::Rgba& a, const eng::Rgba& e, int tolerance) {
     auto near = [&](int x, int y) { return std::abs(x - y) <= tolerance; };
-    if (near(a.r, e.r) && near(a.g, e.g) && near(a.b, e.b) && near(a.a, e.a))
-        return ::testing::AssertionSuccess();
+    if (near(a.r, e.r) && near(a.g, e.g) && near(a.b, e.b) && near(a.a, e.a)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "colour (" << int(a.r) << ", " << int(a.g) << ", " << int(a.b) << ", "
                                          << int(a.a) << ") is not near (" << int(e.r) << ", " << int(e.g) << ", "
                                          << int(e.b) << ", " << int(e.a) << ")";

@@ -13,7 +13,9 @@
 
 namespace eng {
 class Node;
-namespace sdl { class SdlGLView; }
+namespace sdl {
+class SdlGLView;
+} // namespace sdl
 } // namespace eng
 
 namespace rendertest {
@@ -52,5 +54,5 @@ private:
 
 } // namespace rendertest
 
-#define REQUIRE_OFFSCREEN_GL(gl) \
+#define REQUIRE_OFFSCREEN_GL(gl)                                                                                       \
     if (!(gl).ok()) GTEST_SKIP() << "no offscreen GL ES 2 context on this machine: " << (gl).reason()

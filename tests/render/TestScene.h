@@ -9,14 +9,16 @@
 
 #include "engine/base/Geometry.h"
 
-namespace eng { class Scene; }
+namespace eng {
+class Scene;
+} // namespace eng
 
 namespace rendertest {
 
 struct Probe {
     std::string what;
-    eng::Point at;        // scene coordinates
-    eng::Rgba expected;   // over the scene's dark grey background
+    eng::Point at;      // scene coordinates
+    eng::Rgba expected; // over the scene's dark grey background
 };
 
 struct TestScene {

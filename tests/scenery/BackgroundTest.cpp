@@ -43,8 +43,11 @@ TEST_F(BackgroundTest, EachWeatherPaintsItsGroundColourAndLook) {
         eng::Rgb color;
         const char* look;
     };
-    const Case cases[] = {{0, {0, 139, 41}, "grass"}, {1, {166, 245, 255}, "snow"}, {2, {255, 242, 112}, "sand"},
-                          {3, {0, 139, 41}, "grass"}, {-1, {0, 139, 41}, "grass"}};
+    const Case cases[] = {{0, {0, 139, 41}, "grass"},
+                          {1, {166, 245, 255}, "snow"},
+                          {2, {255, 242, 112}, "sand"},
+                          {3, {0, 139, 41}, "grass"},
+                          {-1, {0, 139, 41}, "grass"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weather);
         Background::_WEATHER = c.weather;

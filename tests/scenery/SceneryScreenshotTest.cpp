@@ -77,7 +77,8 @@ TEST_P(SceneryScreenshotTest, GroundAndSkyOfEachWeatherWithTheBuiltArt) {
     const eng::Rgb groundColor = VQColorManager::getColor3B(Background::groundColor(weather));
     int nearGround = 0, total = 0;
     for (int y = 0; y < kSceneryHeight / 2; y += 4) {
-        for (int x = 0; x < kSceneryWidth; x += 4, ++total) nearGround += distance(gl.at(float(x), float(y)), groundColor) < 90;
+        for (int x = 0; x < kSceneryWidth; x += 4, ++total)
+            nearGround += distance(gl.at(float(x), float(y)), groundColor) < 90;
     }
     EXPECT_GT(nearGround, total * 3 / 4);
     // Every decoration shows something other than the ground at its centre.
@@ -127,7 +128,8 @@ TEST_P(SceneryScreenshotTest, TreeShadeHasNoSeamsAndNoCutEdges) {
         const int px = static_cast<int>(x), py = kSceneryHeight - 1 - static_cast<int>(y);
         if (px < 0 || px >= kSceneryWidth || py < 0 || py >= kSceneryHeight) return 0;
         const size_t i = (size_t(py) * kSceneryWidth + size_t(px)) * 4;
-        return std::abs(shaded[i] - plain[i]) + std::abs(shaded[i + 1] - plain[i + 1]) + std::abs(shaded[i + 2] - plain[i + 2]);
+        return std::abs(shaded[i] - plain[i]) + std::abs(shaded[i + 1] - plain[i + 1]) +
+               std::abs(shaded[i + 2] - plain[i + 2]);
     };
     // The pictures' corners on screen, from how the sky lays them out (160 x 128 each, picture 1
     // turned upright beside picture 0 and picture 3 under it, picture 2 under picture 0).

@@ -7,8 +7,8 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "scenery/Background.h"
-#include "scenery/Sky.h"
 #include "scenery/SceneryFixture.h"
+#include "scenery/Sky.h"
 
 using namespace scenerytest;
 

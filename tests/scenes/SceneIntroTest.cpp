@@ -46,7 +46,7 @@ TEST_F(SceneIntroTest, LoadsBothSheetsAndShowsTheLogoOnWhite) {
     runSeconds(0.75f);
     EXPECT_EQ(intro->_logoImage->getOpacity(), 255);
     EXPECT_LE(intro->_logoText->getOpacity(), 3);
-    runFrames(59);  // 2.483 s: the last frame of the splash
+    runFrames(59); // 2.483 s: the last frame of the splash
     ASSERT_EQ(running<SceneIntro>(), intro);
     EXPECT_NEAR(intro->_logoText->getOpacity(), 255 / 3, 4) << "a third of the lettering's fade";
 }

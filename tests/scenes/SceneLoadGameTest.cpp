@@ -94,7 +94,8 @@ TEST_F(SceneLoadGameTest, TheDotsCycleEveryQuarterSecond) {
         runFrames(1);
         if (dots->getString() != shown) changes.emplace_back(frame, shown = dots->getString());
     }
-    const std::vector<std::pair<int, std::string>> expected = {{15, ".."}, {30, "..."}, {45, ""}, {60, "."}, {75, ".."}};
+    const std::vector<std::pair<int, std::string>> expected = {
+        {15, ".."}, {30, "..."}, {45, ""}, {60, "."}, {75, ".."}};
     EXPECT_EQ(changes, expected);
 }
 
@@ -141,7 +142,7 @@ TEST_F(SceneLoadGameTest, TheInsectCrossesTheScreenInTheWaitingTime) {
     EXPECT_NEAR(insect->getPositionX(), W * 0.5f, 1.0f);
     EXPECT_NEAR(insect->getPositionY(), H * 0.5f - 47.5f, 0.1f);
     EXPECT_EQ(insect->getRotation(), facing) << "it walks straight";
-    runFrames(44);  // the last frame of the loading screen
+    runFrames(44); // the last frame of the loading screen
     ASSERT_EQ(running<SceneLoadGame>(), loading);
     EXPECT_NEAR(insect->getPositionX(), W + 20, 5.0f);
     EXPECT_GT(insect->getPositionX(), W) << "off the right edge as the game opens";

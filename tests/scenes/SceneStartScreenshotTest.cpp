@@ -55,7 +55,9 @@ protected:
     }
 };
 
-bool differs(const eng::Rgba& a, const eng::Rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30; }
+bool differs(const eng::Rgba& a, const eng::Rgba& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+}
 
 TEST_F(SceneStartScreenshotTest, TheTitleScreenWithTheBuiltArt) {
     OffscreenGL gl(kStartWidth, kStartHeight);
@@ -65,7 +67,9 @@ TEST_F(SceneStartScreenshotTest, TheTitleScreenWithTheBuiltArt) {
     ASSERT_FLOAT_EQ(screen->_visibleSize.height, kStartHeight);
 
     const int weather = Background::_WEATHER;
-    const eng::Rgba ground = VQColorManager::getColor4B(weather == 1 ? COLOR_SNOW : weather == 2 ? COLOR_SAND : COLOR_GRASS);
+    const eng::Rgba ground = VQColorManager::getColor4B(weather == 1   ? COLOR_SNOW
+                                                        : weather == 2 ? COLOR_SAND
+                                                                       : COLOR_GRASS);
     // The backdrop left of the basket and in the bottom-left corner is the weather's colour.
     EXPECT_TRUE(rendertest::colorNear(gl.at(8, kStartHeight * 0.5f), ground)) << "weather " << weather;
     EXPECT_TRUE(rendertest::colorNear(gl.at(8, 8), ground));

@@ -208,7 +208,8 @@ TEST_F(SceneStartTest, AtMostFivePiecesFallAndArrivedOnesGoBackAboveTheTop) {
         ASSERT_EQ(all.size(), 30u) << "every piece is in exactly one list";
         for (Food* piece : screen->_fallingFood) EXPECT_GE(piece->getPositionY(), arrival);
         for (Food* piece : falling) {
-            if (std::find(screen->_waitingFood.begin(), screen->_waitingFood.end(), piece) == screen->_waitingFood.end()) {
+            if (std::find(screen->_waitingFood.begin(), screen->_waitingFood.end(), piece) ==
+                screen->_waitingFood.end()) {
                 continue;
             }
             ++returned;
@@ -247,7 +248,7 @@ TEST_F(SceneStartTest, PiecesArrivingInTheSameFrameAllGoBack) {
 TEST_F(SceneStartTest, WhileTheBoxIsOpenPlayAndMoreAppsDoNothing) {
     SceneStart* screen = openScreen(false);
     ASSERT_NE(screen, nullptr);
-    runSeconds(0.75f);  // the box is open and the more-apps button has slid in
+    runSeconds(0.75f); // the box is open and the more-apps button has slid in
     ASSERT_TRUE(screen->_cookieBox->isOpened());
     tap(worldCentre(screen->_playButton->_picture));
     tap(worldCentre(screen->_newAppInfo->_picture));
@@ -411,10 +412,10 @@ TEST_F(SceneStartTest, TheGateTakesOnePressPerQuestionAndAPressWhileClosingNever
     runSeconds(0.3f);
     const auto face = [gate](short number) { return worldCentre(gate->_answerButtons[size_t(number - 1)]->_face); };
     const short right = gate->getRightIndex();
-    tap(face(short(right % 6 + 1)));  // wrong
+    tap(face(short(right % 6 + 1))); // wrong
     EXPECT_EQ(clicks(), 2);
     runSeconds(0.1f);
-    tap(face(right));  // the right answer, too late for this question
+    tap(face(right)); // the right answer, too late for this question
     tap(worldCentre(gate->_closeButton->_face));
     EXPECT_EQ(clicks(), 2) << "the gate ignores its buttons once an answer is taken";
     runSeconds(0.25f);

@@ -36,7 +36,7 @@ std::vector<std::string> filesTheGameNames() {
 }
 
 struct Decoded {
-    std::vector<float> mono;  // -1..1
+    std::vector<float> mono; // -1..1
     double seconds = 0.0;
 };
 
@@ -129,4 +129,4 @@ TEST_F(SoundFilesTest, ThemeLoopsWithoutAGapOrAClick) {
     EXPECT_GT(peakOf(theme.mono, 0, edge * 10), 0.1f);
 }
 
-}  // namespace
+} // namespace

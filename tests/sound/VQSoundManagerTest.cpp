@@ -38,8 +38,7 @@ protected:
 
     void storeSwitches(bool musicOff, bool soundOff) {
         std::ofstream(folder / "settings.txt") << "VQSoundManager_MusicOff=" << (musicOff ? "true" : "false")
-                                               << "\nVQSoundManager_SoundOff=" << (soundOff ? "true" : "false")
-                                               << "\n";
+                                               << "\nVQSoundManager_SoundOff=" << (soundOff ? "true" : "false") << "\n";
         eng::SettingsStore::getInstance()->setFilePath((folder / "settings.txt").string());
     }
 
@@ -77,11 +76,11 @@ TEST_F(VQSoundManagerTest, BuildingPreloadsEveryEffectOnceInOrderAndNoMusic) {
     VQSoundManager manager;
     manager.init();
     const std::vector<std::string> expected = {
-        "buttonclick.mp3", "blanket.mp3",     "grabPlate.mp3",   "putPlate.mp3",     "grabCup.mp3",
+        "buttonclick.mp3", "blanket.mp3",       "grabPlate.mp3",    "putPlate.mp3",  "grabCup.mp3",
         "putCup.mp3",      "grabFoodPlate.mp3", "putFoodPlate.mp3", "foodGrab.mp3",  "foodPut.mp3",
-        "thermosGrab.mp3", "thermosPut.mp3",  "thermosFill.mp3", "antMunch0.mp3",    "antMunch1.mp3",
-        "antMunch2.mp3",   "lbSip0.mp3",      "lbSip1.mp3",      "lbSip2.mp3",       "friendTapped.mp3",
-        "peepMunch0.mp3",  "peepMunch1.mp3",  "peepMunch2.mp3",  "peepSip0.mp3",     "peepSip1.mp3",
+        "thermosGrab.mp3", "thermosPut.mp3",    "thermosFill.mp3",  "antMunch0.mp3", "antMunch1.mp3",
+        "antMunch2.mp3",   "lbSip0.mp3",        "lbSip1.mp3",       "lbSip2.mp3",    "friendTapped.mp3",
+        "peepMunch0.mp3",  "peepMunch1.mp3",    "peepMunch2.mp3",   "peepSip0.mp3",  "peepSip1.mp3",
         "peepSip2.mp3",    "win.mp3",
     };
     EXPECT_EQ(recorder->files(Op::PreloadEffect), expected);
@@ -92,13 +91,20 @@ TEST_F(VQSoundManagerTest, BuildingPreloadsEveryEffectOnceInOrderAndNoMusic) {
 
 TEST_F(VQSoundManagerTest, EachEffectPlaysItsFileOnceAtNormalPitchPanAndGain) {
     const std::pair<VQSOUNDFX, const char*> cases[] = {
-        {SFX_BUTTON_CLICK, "buttonclick.mp3"},     {SFX_BLANKET, "blanket.mp3"},
-        {SFX_GRAB_PLATE, "grabPlate.mp3"},         {SFX_PUT_PLATE, "putPlate.mp3"},
-        {SFX_GRAB_CUP, "grabCup.mp3"},             {SFX_PUT_CUP, "putCup.mp3"},
-        {SFX_GRAB_FOOD_PLATE, "grabFoodPlate.mp3"}, {SFX_PUT_FOOD_PLATE, "putFoodPlate.mp3"},
-        {SFX_THERMOS_GRAB, "thermosGrab.mp3"},     {SFX_THERMOS_PUT, "thermosPut.mp3"},
-        {SFX_THERMOS_FILL, "thermosFill.mp3"},     {SFX_FOOD_GRAB, "foodGrab.mp3"},
-        {SFX_FOOD_PUT, "foodPut.mp3"},             {SFX_FRIEND_TAPPED, "friendTapped.mp3"},
+        {SFX_BUTTON_CLICK, "buttonclick.mp3"},
+        {SFX_BLANKET, "blanket.mp3"},
+        {SFX_GRAB_PLATE, "grabPlate.mp3"},
+        {SFX_PUT_PLATE, "putPlate.mp3"},
+        {SFX_GRAB_CUP, "grabCup.mp3"},
+        {SFX_PUT_CUP, "putCup.mp3"},
+        {SFX_GRAB_FOOD_PLATE, "grabFoodPlate.mp3"},
+        {SFX_PUT_FOOD_PLATE, "putFoodPlate.mp3"},
+        {SFX_THERMOS_GRAB, "thermosGrab.mp3"},
+        {SFX_THERMOS_PUT, "thermosPut.mp3"},
+        {SFX_THERMOS_FILL, "thermosFill.mp3"},
+        {SFX_FOOD_GRAB, "foodGrab.mp3"},
+        {SFX_FOOD_PUT, "foodPut.mp3"},
+        {SFX_FRIEND_TAPPED, "friendTapped.mp3"},
         {SFX_WIN, "win.mp3"},
     };
     VQSoundManager manager;
@@ -119,8 +125,10 @@ TEST_F(VQSoundManagerTest, EachEffectPlaysItsFileOnceAtNormalPitchPanAndGain) {
 
 TEST_F(VQSoundManagerTest, VariantSoundsDrawAllThreeOfTheirFilesAndNoOther) {
     const std::pair<VQSOUNDFX, const char*> cases[] = {
-        {SFX_ANT_MUNCH, "antMunch"}, {SFX_LADYBUG_SIP, "lbSip"},
-        {SFX_PEEP_MUNCH, "peepMunch"}, {SFX_PEEP_SIP, "peepSip"},
+        {SFX_ANT_MUNCH, "antMunch"},
+        {SFX_LADYBUG_SIP, "lbSip"},
+        {SFX_PEEP_MUNCH, "peepMunch"},
+        {SFX_PEEP_SIP, "peepSip"},
     };
     eng::seedRandom(7);
     VQSoundManager manager;
@@ -159,18 +167,21 @@ TEST_F(VQSoundManagerTest, SwitchesAreStoredSetTheirVolumeAndAreReadAtTheNextBui
         float effectsVolume;
     };
     const Case cases[] = {
-        {true, false, 0.0f, 1.0f}, {false, true, 0.5f, 0.0f}, {true, true, 0.0f, 0.0f}, {false, false, 0.5f, 1.0f},
+        {true, false, 0.0f, 1.0f},
+        {false, true, 0.5f, 0.0f},
+        {true, true, 0.0f, 0.0f},
+        {false, false, 0.5f, 1.0f},
     };
     for (const Case& c : cases) {
         VQSoundManager manager;
         manager.init();
-        manager.setMusicVolume(0.1f);  // the game's lowered volume is replaced by the switch's own
+        manager.setMusicVolume(0.1f); // the game's lowered volume is replaced by the switch's own
         manager.setMusicOff(c.musicOff);
         manager.setSoundOff(c.soundOff);
         EXPECT_FLOAT_EQ(recorder->getBackgroundMusicVolume(), c.musicVolume);
         EXPECT_FLOAT_EQ(recorder->getEffectsVolume(), c.effectsVolume);
 
-        eng::SettingsStore::getInstance()->setFilePath((folder / "settings.txt").string());  // read afresh
+        eng::SettingsStore::getInstance()->setFilePath((folder / "settings.txt").string()); // read afresh
         VQSoundManager next;
         next.init();
         EXPECT_EQ(next.isMusicOff(), c.musicOff);
@@ -201,4 +212,4 @@ TEST_F(VQSoundManagerTest, UnusedNumbersPlayNothing) {
     EXPECT_TRUE(recorder->calls().empty());
 }
 
-}  // namespace
+} // namespace

@@ -67,8 +67,8 @@ XSession::XSession(int width, int height) {
         return;
     }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    _server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {},
-                    -1, fds[1]);
+    _server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {}, -1,
+                    fds[1]);
     close(fds[1]);
     // Xvfb writes the display number once it accepts clients.
     std::string number;
@@ -102,7 +102,8 @@ XSession::XSession(int width, int height) {
         unsigned long items = 0, after;
         unsigned char* data = nullptr;
         if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, AnyPropertyType, &type, &format, &items,
-                               &after, &data) == Success && data) {
+                               &after, &data) == Success &&
+            data) {
             ready = items > 0;
             XFree(data);
         }
@@ -139,8 +140,8 @@ std::vector<uint8_t> XSession::screenshot(int& width, int& height) const {
     XGetWindowAttributes(dpy, root, &attributes);
     width = attributes.width;
     height = attributes.height;
-    XImage* image = XGetImage(dpy, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(dpy, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image) {
         rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
         for (int y = 0; y < height; ++y) {

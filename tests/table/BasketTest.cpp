@@ -40,9 +40,9 @@ protected:
 
     // Every per-slot query for one slot, -1 / 0 / 1 as ints: what the game scene can ask.
     std::vector<int> answers(BASKET_PLACES p) const {
-        return {_basket->getTableClothTypeForPlace(p),  _basket->getPlateTypeForPlace(p),
-                _basket->canGrabPlateForPlace(p),       _basket->getCupTypeForPlace(p),
-                _basket->canGrabCupForPlace(p),         _basket->getFoodPlateTypeForPlace(p),
+        return {_basket->getTableClothTypeForPlace(p),   _basket->getPlateTypeForPlace(p),
+                _basket->canGrabPlateForPlace(p),        _basket->getCupTypeForPlace(p),
+                _basket->canGrabCupForPlace(p),          _basket->getFoodPlateTypeForPlace(p),
                 _basket->getFoodPlateVariantForPlace(p), _basket->getThermosTypeForPlace(p)};
     }
 
@@ -78,12 +78,13 @@ TEST_F(BasketTest, BuiltHiddenWithItsSlotsLaidOutAroundTheBody) {
 }
 
 // answers() in order: cloth, plate, can grab plate, cup, can grab cup, food, variant, thermos.
-constexpr size_t ASK_CLOTH = 0, ASK_PLATE = 1, ASK_CAN_PLATE = 2, ASK_CUP = 3, ASK_CAN_CUP = 4, ASK_FOOD = 5, ASK_VARIANT = 6, ASK_DRINK = 7;
+constexpr size_t ASK_CLOTH = 0, ASK_PLATE = 1, ASK_CAN_PLATE = 2, ASK_CUP = 3, ASK_CAN_CUP = 4, ASK_FOOD = 5,
+                 ASK_VARIANT = 6, ASK_DRINK = 7;
 
 struct StageCase {
     BASKET_SHOW stage;
-    size_t kind;            // the answer that tells the slot's kind
-    std::set<size_t> own;   // every answer this stage gives
+    size_t kind;          // the answer that tells the slot's kind
+    std::set<size_t> own; // every answer this stage gives
     float scale;
     eng::Point offset;
 };
@@ -107,7 +108,10 @@ TEST_F(BasketTest, EachStageAnswersOnlyForItsOwnKindAndOnlyForRealSlots) {
             for (size_t q = 0; q < a.size(); ++q) {
                 const bool isFlag = q == ASK_CAN_PLATE || q == ASK_CAN_CUP;
                 const int lowest = s.own.count(q) ? (isFlag ? 1 : 0) : (isFlag ? 0 : -1);
-                const int highest = !s.own.count(q) ? lowest : isFlag ? 1 : q == ASK_VARIANT ? FOOD_VARIANTS - 1 : ITEM_KINDS - 1;
+                const int highest = !s.own.count(q)    ? lowest
+                                    : isFlag           ? 1
+                                    : q == ASK_VARIANT ? FOOD_VARIANTS - 1
+                                                       : ITEM_KINDS - 1;
                 EXPECT_GE(a[q], lowest) << "query " << q << " slot " << p;
                 EXPECT_LE(a[q], highest) << "query " << q << " slot " << p;
             }

@@ -17,16 +17,16 @@ class DrinkTest : public TableTest {};
 
 // The liquid layer: the drink's one Layer child.
 eng::Node* contentOf(Drink* drink) {
-    auto found = findNodes(drink, [drink](eng::Node* n) {
-        return n->getParent() == drink && dynamic_cast<eng::Layer*>(n) != nullptr;
-    });
+    auto found = findNodes(
+        drink, [drink](eng::Node* n) { return n->getParent() == drink && dynamic_cast<eng::Layer*>(n) != nullptr; });
     return found.size() == 1 ? found[0] : nullptr;
 }
 
 std::vector<eng::Sprite*> addonsOf(Drink* drink) {
     std::vector<eng::Sprite*> out;
     for (eng::Node* child : drink->getChildren()) {
-        if (child->getDescriptionFrame().rfind("beverage_addon_", 0) == 0) out.push_back(static_cast<eng::Sprite*>(child));
+        if (child->getDescriptionFrame().rfind("beverage_addon_", 0) == 0)
+            out.push_back(static_cast<eng::Sprite*>(child));
     }
     return out;
 }
@@ -94,8 +94,8 @@ TEST_F(DrinkTest, TypeChoosesTintAndNumberOfAddOns) {
         VQColor color;
         size_t addons;
     };
-    for (const Case c : {Case{0, COLOR_DRINK_0, 2}, Case{2, COLOR_DRINK_2, 2}, Case{4, COLOR_DRINK_4, 2},
-                         Case{5, COLOR_DRINK_5, 1}}) {
+    for (const Case c :
+         {Case{0, COLOR_DRINK_0, 2}, Case{2, COLOR_DRINK_2, 2}, Case{4, COLOR_DRINK_4, 2}, Case{5, COLOR_DRINK_5, 1}}) {
         eng::seedRandom(uint32_t(c.type));
         Drink* drink = onStage(Drink::create());
         drink->fillWithType(DRINK_TYPE(c.type), false);

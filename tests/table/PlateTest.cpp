@@ -42,13 +42,15 @@ struct Family {
 
 std::vector<Family> families() {
     return {
-        {"plate", [](int t, int r) -> eng::Node* { return t < 0 ? Plate::create() : Plate::createWithType(PLATE_TYPE(t), r); },
+        {"plate",
+         [](int t, int r) -> eng::Node* { return t < 0 ? Plate::create() : Plate::createWithType(PLATE_TYPE(t), r); },
          [](eng::Node* n) { return static_cast<Plate*>(n)->_picture; },
          [](eng::Node* n) { return static_cast<Plate*>(n)->getPlateRotation(); },
          [](eng::Node* n) { static_cast<Plate*>(n)->doPlateRotate(); },
          [](eng::Node* n, int t, int r) { static_cast<Plate*>(n)->putPlateOn(PLATE_TYPE(t), r); },
          [](eng::Node* n) { return static_cast<Plate*>(n)->isPlateOn(); }, "plate_", PLATE},
-        {"cup", [](int t, int r) -> eng::Node* { return t < 0 ? Cup::create() : Cup::createWithType(PLATE_TYPE(t), r); },
+        {"cup",
+         [](int t, int r) -> eng::Node* { return t < 0 ? Cup::create() : Cup::createWithType(PLATE_TYPE(t), r); },
          [](eng::Node* n) { return static_cast<Cup*>(n)->_picture; },
          [](eng::Node* n) { return static_cast<Cup*>(n)->getCupRotation(); },
          [](eng::Node* n) { static_cast<Cup*>(n)->doCupRotate(); },
@@ -200,15 +202,9 @@ struct StackCase {
 };
 
 const StackCase STACK_CASES[] = {
-    {"", true, true, true, true},
-    {"+", false, true, true, true},
-    {"++", false, false, true, true},
-    {"+++", false, false, false, false},
-    {"++++", false, false, false, false},
-    {"++++-", false, false, true, true},
-    {"++-", false, true, true, true},
-    {"-", true, true, true, true},
-    {"+++---", true, true, true, true},
+    {"", true, true, true, true},        {"+", false, true, true, true},       {"++", false, false, true, true},
+    {"+++", false, false, false, false}, {"++++", false, false, false, false}, {"++++-", false, false, true, true},
+    {"++-", false, true, true, true},    {"-", true, true, true, true},        {"+++---", true, true, true, true},
 };
 
 TEST_F(PlateTest, StacksGiveOutThreeAndTakeBackTheLastGiven) {
@@ -244,8 +240,9 @@ TEST_F(PlateTest, StacksGiveOutThreeAndTakeBackTheLastGiven) {
 TEST_F(PlateTest, StackLaysThreeTurnedPlatesBackToFront) {
     for (const Family& f : families()) {
         SCOPED_TRACE(f.name);
-        eng::RefPtr<eng::Node> icon(f.name == std::string("plate") ? static_cast<eng::Node*>(Plate::getIconForType(PLATE_TYPE(4)))
-                                                                   : Cup::getIconForType(PLATE_TYPE(4)));
+        eng::RefPtr<eng::Node> icon(f.name == std::string("plate")
+                                        ? static_cast<eng::Node*>(Plate::getIconForType(PLATE_TYPE(4)))
+                                        : Cup::getIconForType(PLATE_TYPE(4)));
         ASSERT_EQ(icon->getChildrenCount(), 3u);
         std::map<float, int> zAtY;
         for (eng::Node* child : icon->getChildren()) {

@@ -96,9 +96,8 @@ TEST_F(TableClothTest, IconFoldsThreeSwatchesOfThePattern) {
         eng::Rgb tint;
         int z;
     };
-    const Swatch expected[] = {{{0, 0}, 5, {255, 255, 255}, 15},
-                               {{5, 5}, -5, {240, 240, 240}, 10},
-                               {{-2, 11}, 10, {200, 200, 200}, 5}};
+    const Swatch expected[] = {
+        {{0, 0}, 5, {255, 255, 255}, 15}, {{5, 5}, -5, {240, 240, 240}, 10}, {{-2, 11}, 10, {200, 200, 200}, 5}};
     const auto swatches = spritesWithFrame(icon.get(), "skat_5.png");
     ASSERT_EQ(swatches.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {

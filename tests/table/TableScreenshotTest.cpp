@@ -28,9 +28,7 @@ int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 
 class TableScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::FileUtils::getInstance()->setSearchPaths({PICNIC_RESOURCES_DIR "/Scale1"});
-    }
+    void SetUp() override { eng::FileUtils::getInstance()->setSearchPaths({PICNIC_RESOURCES_DIR "/Scale1"}); }
     void TearDown() override {
         eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
         eng::FileUtils::getInstance()->setSearchPaths({});
@@ -58,9 +56,9 @@ TEST_F(TableScreenshotTest, EveryItemAndEachBasketStageWithTheBuiltArt) {
     // Something is drawn at the cloth's centre and at every seat, serving plate and thermos
     // (the screen is cleared to black; no picture of ours is black there).
     const float cx = kTableWidth * 0.5f, cy = kTableHeight * 0.5f;
-    const eng::Point items[] = {{cx, cy},           {cx - 70, cy - 90}, {cx - 110, cy + 120}, {cx + 75, cy + 85},
-                                {cx + 5, cy - 95},  {cx - 125, cy + 46}, {cx + 1, cy + 100},   {cx + 70, cy - 30},
-                                {cx - 30, cy + 20}};
+    const eng::Point items[] = {{cx, cy},           {cx - 70, cy - 90}, {cx - 110, cy + 120},
+                                {cx + 75, cy + 85}, {cx + 5, cy - 95},  {cx - 125, cy + 46},
+                                {cx + 1, cy + 100}, {cx + 70, cy - 30}, {cx - 30, cy + 20}};
     for (const eng::Point& at : items) {
         const eng::Rgba px = gl.at(at.x, at.y);
         EXPECT_GT(px.r + px.g + px.b, 60) << "nothing drawn at " << at.x << ", " << at.y;

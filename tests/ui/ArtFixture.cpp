@@ -13,7 +13,8 @@ void ArtTest::SetUp() {
     // Other suites in the same process may have reset the search paths.
     auto* files = eng::FileUtils::getInstance();
     const std::string art = PICNIC_RESOURCES_DIR "/Scale1";
-    if (std::find(files->getSearchPaths().begin(), files->getSearchPaths().end(), art) == files->getSearchPaths().end()) {
+    if (std::find(files->getSearchPaths().begin(), files->getSearchPaths().end(), art) ==
+        files->getSearchPaths().end()) {
         files->addSearchPath(art);
     }
     auto* frames = eng::SpriteFrameCache::getInstance();

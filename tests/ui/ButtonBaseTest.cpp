@@ -62,15 +62,22 @@ TEST_F(ButtonBaseTest, EachKindHasItsColoursSizeAndContentWhateverCameBefore) {
         eng::Size shadowSize;
         bool icon;
         bool label;
-        const char* text;  // nullptr: the owner's text stays
+        const char* text; // nullptr: the owner's text stays
         eng::Rgb labelColor;
     };
     const eng::Rgb gray{166, 166, 166};
     const eng::Rgb ink = VQColorManager::getColor3B(COLOR_INK);
     const eng::Rgb paper = VQColorManager::getColor3B(COLOR_PAPER);
     const Kind kinds[] = {
-        {BUTTONBASE_CLOSE, VQColorManager::getColor3B(COLOR_RED), true, VQColorManager::getColor3B(COLOR_DARK_RED),
-         {50, 30}, true, false, nullptr, gray},
+        {BUTTONBASE_CLOSE,
+         VQColorManager::getColor3B(COLOR_RED),
+         true,
+         VQColorManager::getColor3B(COLOR_DARK_RED),
+         {50, 30},
+         true,
+         false,
+         nullptr,
+         gray},
         {BUTTONBASE_NUMBER, {245, 245, 245}, true, {225, 225, 225}, {50, 25}, false, true, nullptr, gray},
         {BUTTONBASE_OK, paper, false, {166, 166, 166}, {220, 30}, false, true, "OK", ink},
         {BUTTONBASE_SEE_MORE, paper, false, {166, 166, 166}, {220, 30}, false, true, "SEE MORE", ink},
@@ -108,7 +115,9 @@ TEST_F(ButtonBaseTest, EachKindHasItsColoursSizeAndContentWhateverCameBefore) {
                     EXPECT_EQ(button->_label->getString(), k.text);
                 } else {
                     // The number kind writes no text of its own.
-                    const char* kept = before == BUTTONBASE_OK ? "OK" : before == BUTTONBASE_SEE_MORE ? "SEE MORE" : "7";
+                    const char* kept = before == BUTTONBASE_OK         ? "OK"
+                                       : before == BUTTONBASE_SEE_MORE ? "SEE MORE"
+                                                                       : "7";
                     EXPECT_EQ(button->_label->getString(), kept);
                 }
             }
@@ -172,7 +181,7 @@ TEST_F(ButtonBaseTest, ATapSinksTheFaceOntoItsShadowAndBackWithOneClick) {
     EXPECT_EQ(played("buttonclick.mp3"), 1);
     runFrames(1);
     EXPECT_FALSE(button->canTap());
-    runFrames(5);  // 0.1 s: at the bottom
+    runFrames(5); // 0.1 s: at the bottom
     EXPECT_NEAR(button->_face->getPositionY(), -5.0f, 0.01f);
     EXPECT_NEAR(button->_label->getPositionY(), -5.0f, 0.01f);
     EXPECT_NEAR(button->_icon->getPositionY(), -5.0f, 0.01f);

@@ -161,6 +161,22 @@ class WebBuildTest(unittest.TestCase):
         finally:
             self.site.start()
 
+    def test_a_hidden_page_is_the_app_in_the_background(self):
+        self.open_start_screen("--trace&--stats")
+        self.page.wait_for_line("stats:", 20, count=2)
+        hide = ("(hidden) => { Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});"
+                " document.dispatchEvent(new Event('visibilitychange')); }")
+        self.page.evaluate(f"({hide})(true)")
+        time.sleep(0.5)
+        self.page.collect()
+        before = len(self.page.lines("stats:"))
+        time.sleep(3)
+        self.page.browser.pump(0.1)
+        self.page.collect()
+        self.assertEqual(len(self.page.lines("stats:")), before, "frames ran while the page was hidden")
+        self.page.evaluate(f"({hide})(false)")
+        self.page.wait_for_line("stats:", 10, count=before + 2)
+
     def test_landscape_keeps_the_game_area_shape(self):
         self.open_start_screen()
         self.page.emulate(PHONE[1], PHONE[0])

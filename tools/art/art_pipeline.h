@@ -10,12 +10,12 @@
 namespace picnic::tools {
 
 struct ArtOptions {
-  std::filesystem::path artDir;
-  std::filesystem::path outDir;
-  std::filesystem::path contactSheet;
+    std::filesystem::path artDir;
+    std::filesystem::path outDir;
+    std::filesystem::path contactSheet;
 };
 
 // Returns false and fills `error` when a source is unusable or something cannot be written.
 bool buildArt(const ArtOptions& options, std::string& error);
 
-}  // namespace picnic::tools
+} // namespace picnic::tools

@@ -13,21 +13,21 @@
 namespace picnic::tools {
 
 struct NamedImage {
-  std::string name;  // frame name as the game asks for it, e.g. "plate_3.png"
-  Image image;
+    std::string name; // frame name as the game asks for it, e.g. "plate_3.png"
+    Image image;
 };
 
 struct AtlasFrame {
-  std::string name;
-  int x = 0, y = 0, width = 0, height = 0;  // in pixels of the page
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0; // in pixels of the page
 };
 
 struct Atlas {
-  Image page;
-  std::vector<AtlasFrame> frames;
-  // A texel in the middle of a small opaque white block: solid colours drawn from it join the
-  // draws of the page's pictures.
-  int whiteX = 0, whiteY = 0;
+    Image page;
+    std::vector<AtlasFrame> frames;
+    // A texel in the middle of a small opaque white block: solid colours drawn from it join the
+    // draws of the page's pictures.
+    int whiteX = 0, whiteY = 0;
 };
 
 inline constexpr int kAtlasMargin = 2;
@@ -40,4 +40,4 @@ std::optional<Atlas> buildAtlas(const std::vector<NamedImage>& frames, int maxSi
 // metadata holds the white texel as `whiteTexel` "{x,y}".
 std::string atlasPlist(const Atlas& atlas, const std::string& textureFileName);
 
-}  // namespace picnic::tools
+} // namespace picnic::tools

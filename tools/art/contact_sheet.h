@@ -10,7 +10,6 @@
 
 namespace picnic::tools {
 
-bool writeContactSheet(const std::vector<NamedImage>& frames, const std::filesystem::path& file,
-                       std::string& error);
+bool writeContactSheet(const std::vector<NamedImage>& frames, const std::filesystem::path& file, std::string& error);
 
-}  // namespace picnic::tools
+} // namespace picnic::tools

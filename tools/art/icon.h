@@ -12,4 +12,4 @@ inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 // Returns false and fills `error` when the SVG is unusable or a file cannot be written.
 bool buildIcon(const std::filesystem::path& svg, const std::filesystem::path& outDir, std::string& error);
 
-}  // namespace picnic::tools
+} // namespace picnic::tools

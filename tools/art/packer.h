@@ -9,19 +9,19 @@
 namespace picnic::tools {
 
 struct PackSize {
-  int width = 0;
-  int height = 0;
+    int width = 0;
+    int height = 0;
 };
 
 struct PackPlace {
-  int x = 0;  // top-left corner of the rectangle itself, inside its margin
-  int y = 0;
+    int x = 0; // top-left corner of the rectangle itself, inside its margin
+    int y = 0;
 };
 
 struct PackResult {
-  int pageWidth = 0;
-  int pageHeight = 0;
-  std::vector<PackPlace> places;  // one per input size, same order
+    int pageWidth = 0;
+    int pageHeight = 0;
+    std::vector<PackPlace> places; // one per input size, same order
 };
 
 // Packs `sizes` with `margin` free pixels on every side of every rectangle (so two
@@ -29,4 +29,4 @@ struct PackResult {
 // `margin`). Returns nothing when they do not fit on a `maxSide` x `maxSide` page.
 std::optional<PackResult> pack(const std::vector<PackSize>& sizes, int margin, int maxSide);
 
-}  // namespace picnic::tools
+} // namespace picnic::tools

@@ -17,4 +17,4 @@ std::optional<PackSize> svgSize(const std::filesystem::path& file, std::string& 
 
 std::optional<Image> rasteriseSvg(const std::filesystem::path& file, int scale, std::string& error);
 
-}  // namespace picnic::tools
+} // namespace picnic::tools

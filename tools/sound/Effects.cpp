@@ -10,29 +10,17 @@ using synth::Mode;
 
 namespace {
 
-double timeOf(size_t i) {
-    return static_cast<double>(i) / kRate;
-}
+double timeOf(size_t i) { return static_cast<double>(i) / kRate; }
 
-float thumpEnvelope(double t, double) {
-    return synth::percussive(t, 0.002, 0.03);
-}
+float thumpEnvelope(double t, double) { return synth::percussive(t, 0.002, 0.03); }
 
-float tickEnvelope(double t, double) {
-    return synth::percussive(t, 0.0005, 0.004);
-}
+float tickEnvelope(double t, double) { return synth::percussive(t, 0.0005, 0.004); }
 
-float swellEnvelope(double t, double length) {
-    return synth::bump(t, length * 0.35, length);
-}
+float swellEnvelope(double t, double length) { return synth::bump(t, length * 0.35, length); }
 
-float earlySwellEnvelope(double t, double length) {
-    return synth::bump(t, length * 0.2, length);
-}
+float earlySwellEnvelope(double t, double length) { return synth::bump(t, length * 0.2, length); }
 
-float streamEnvelope(double t, double length) {
-    return synth::plateau(t, 0.06, 0.25, length);
-}
+float streamEnvelope(double t, double length) { return synth::plateau(t, 0.06, 0.25, length); }
 
 // A tone whose pitch glides exponentially from hzFrom to hzTo.
 Buffer glide(synth::Wave wave, double hzFrom, double hzTo, double seconds, double attack, double decay) {
@@ -128,9 +116,8 @@ Buffer grabFoodPlate() {
 
 // The serving plate's metal lid: a cloche that rings on after its thud.
 Buffer putFoodPlate() {
-    Buffer out = synth::modes({{920, 1.0, 0.25}, {1330, 0.7, 0.2}, {2110, 0.5, 0.15}, {3050, 0.35, 0.1},
-                               {4480, 0.2, 0.07}},
-                              0.7);
+    Buffer out = synth::modes(
+        {{920, 1.0, 0.25}, {1330, 0.7, 0.2}, {2110, 0.5, 0.15}, {3050, 0.35, 0.1}, {4480, 0.2, 0.07}}, 0.7);
     synth::mixInto(out, glide(synth::Wave::Sine, 180, 120, 0.12, 0.002, 0.04), 0.0, 0.8f);
     synth::mixInto(out, synth::sweptNoise(0.03, 5000, 5000, 0.8, 43, tickEnvelope), 0.0, 0.5f);
     return finish(out, 0.55f);
@@ -277,41 +264,53 @@ Buffer brass(double hz, double seconds) {
 Buffer win() {
     Buffer out;
     const double step = 0.12;
-    const double notes[] = {67, 72, 76, 79};  // G4 C5 E5 G5, then the C major chord
+    const double notes[] = {67, 72, 76, 79}; // G4 C5 E5 G5, then the C major chord
     for (int i = 0; i < 4; ++i) synth::mixInto(out, brass(synth::midiHz(notes[i]), step * 1.6), i * step, 0.6f);
     const double chordAt = 4 * step;
     for (double note : {72.0, 76.0, 79.0, 84.0}) synth::mixInto(out, brass(synth::midiHz(note), 1.4), chordAt, 0.35f);
     synth::Noise random(131);
     for (int i = 0; i < 9; ++i) {
         const double hz = synth::midiHz(96 + 12 * (0.5 + 0.5 * random.next()));
-        synth::mixInto(out, synth::modes({{hz, 1.0, 0.12}, {hz * 2.76, 0.3, 0.05}}, 0.4),
-                       chordAt + i * 0.11, 0.12f);
+        synth::mixInto(out, synth::modes({{hz, 1.0, 0.12}, {hz * 2.76, 0.3, 0.05}}, 0.4), chordAt + i * 0.11, 0.12f);
     }
     synth::mixInto(out, synth::silence(0.6), chordAt + 1.4, 0.0f);
     synth::reverb(out, 0.25f, 0.8);
     return finish(out, 0.8f);
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<Effect>& all() {
     static const std::vector<Effect> list = {
-        {"buttonclick.mp3", buttonClick}, {"blanket.mp3", blanket},
-        {"grabPlate.mp3", grabPlate},     {"putPlate.mp3", putPlate},
-        {"grabCup.mp3", grabCup},         {"putCup.mp3", putCup},
-        {"grabFoodPlate.mp3", grabFoodPlate}, {"putFoodPlate.mp3", putFoodPlate},
-        {"foodGrab.mp3", foodGrab},       {"foodPut.mp3", foodPut},
-        {"thermosGrab.mp3", thermosGrab}, {"thermosPut.mp3", thermosPut},
-        {"thermosFill.mp3", thermosFill}, {"antMunch0.mp3", antMunch0},
-        {"antMunch1.mp3", antMunch1},     {"antMunch2.mp3", antMunch2},
-        {"lbSip0.mp3", lbSip0},           {"lbSip1.mp3", lbSip1},
-        {"lbSip2.mp3", lbSip2},           {"friendTapped.mp3", friendTapped},
-        {"peepMunch0.mp3", peepMunch0},   {"peepMunch1.mp3", peepMunch1},
-        {"peepMunch2.mp3", peepMunch2},   {"peepSip0.mp3", peepSip0},
-        {"peepSip1.mp3", peepSip1},       {"peepSip2.mp3", peepSip2},
+        {"buttonclick.mp3", buttonClick},
+        {"blanket.mp3", blanket},
+        {"grabPlate.mp3", grabPlate},
+        {"putPlate.mp3", putPlate},
+        {"grabCup.mp3", grabCup},
+        {"putCup.mp3", putCup},
+        {"grabFoodPlate.mp3", grabFoodPlate},
+        {"putFoodPlate.mp3", putFoodPlate},
+        {"foodGrab.mp3", foodGrab},
+        {"foodPut.mp3", foodPut},
+        {"thermosGrab.mp3", thermosGrab},
+        {"thermosPut.mp3", thermosPut},
+        {"thermosFill.mp3", thermosFill},
+        {"antMunch0.mp3", antMunch0},
+        {"antMunch1.mp3", antMunch1},
+        {"antMunch2.mp3", antMunch2},
+        {"lbSip0.mp3", lbSip0},
+        {"lbSip1.mp3", lbSip1},
+        {"lbSip2.mp3", lbSip2},
+        {"friendTapped.mp3", friendTapped},
+        {"peepMunch0.mp3", peepMunch0},
+        {"peepMunch1.mp3", peepMunch1},
+        {"peepMunch2.mp3", peepMunch2},
+        {"peepSip0.mp3", peepSip0},
+        {"peepSip1.mp3", peepSip1},
+        {"peepSip2.mp3", peepSip2},
         {"win.mp3", win},
     };
     return list;
 }
 
-}  // namespace effects
+} // namespace effects

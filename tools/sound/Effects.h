@@ -16,4 +16,4 @@ struct Effect {
 
 const std::vector<Effect>& all();
 
-}  // namespace effects
+} // namespace effects

@@ -15,7 +15,7 @@ struct LameCloser {
     void operator()(lame_global_flags* flags) const { lame_close(flags); }
 };
 
-}  // namespace
+} // namespace
 
 bool write(const std::string& path, const synth::Buffer& samples, std::string& error) {
     std::unique_ptr<lame_global_flags, LameCloser> lame(lame_init());
@@ -38,16 +38,15 @@ bool write(const std::string& path, const synth::Buffer& samples, std::string& e
 
     // The encoder takes -1..1; the recipes stay inside, but a stray peak must not wrap.
     std::vector<float> pcm(samples.size());
-    std::transform(samples.begin(), samples.end(), pcm.begin(),
-                   [](float v) { return std::clamp(v, -1.0f, 1.0f); });
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float v) { return std::clamp(v, -1.0f, 1.0f); });
 
     std::vector<unsigned char> out;
     constexpr int kChunk = 8192;
     std::vector<unsigned char> buffer(kChunk * 5 / 4 + 7200);
     for (size_t at = 0; at < pcm.size(); at += kChunk) {
         const int count = static_cast<int>(std::min<size_t>(kChunk, pcm.size() - at));
-        const int n = lame_encode_buffer_ieee_float(lame.get(), pcm.data() + at, pcm.data() + at, count,
-                                                    buffer.data(), static_cast<int>(buffer.size()));
+        const int n = lame_encode_buffer_ieee_float(lame.get(), pcm.data() + at, pcm.data() + at, count, buffer.data(),
+                                                    static_cast<int>(buffer.size()));
         if (n < 0) {
             error = "encoding failed (" + std::to_string(n) + ")";
             return false;
@@ -86,4 +85,4 @@ bool write(const std::string& path, const synth::Buffer& samples, std::string& e
     return true;
 }
 
-}  // namespace mp3
+} // namespace mp3

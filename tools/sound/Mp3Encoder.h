@@ -13,4 +13,4 @@ namespace mp3 {
 // Writes `samples` to `path`; false with the reason in `error` when encoding or writing fails.
 bool write(const std::string& path, const synth::Buffer& samples, std::string& error);
 
-}  // namespace mp3
+} // namespace mp3

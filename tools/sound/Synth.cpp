@@ -5,17 +5,11 @@
 
 namespace synth {
 
-int samplesFor(double seconds) {
-    return std::max(0, static_cast<int>(std::lround(seconds * kRate)));
-}
+int samplesFor(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds * kRate))); }
 
-Buffer silence(double seconds) {
-    return Buffer(static_cast<size_t>(samplesFor(seconds)), 0.0f);
-}
+Buffer silence(double seconds) { return Buffer(static_cast<size_t>(samplesFor(seconds)), 0.0f); }
 
-double midiHz(double note) {
-    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
-}
+double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 float Noise::next() {
     _state ^= _state << 13;
@@ -39,7 +33,7 @@ double blep(double phase, double step) {
     return 0.0;
 }
 
-}  // namespace
+} // namespace
 
 float Oscillator::next(double hz) {
     const double step = std::clamp(hz / kRate, 0.0, 0.5);
@@ -269,4 +263,4 @@ void reverb(Buffer& buffer, float wet, double roomSeconds) {
     for (size_t i = 0; i < buffer.size(); ++i) buffer[i] += wet * wetSignal[i];
 }
 
-}  // namespace synth
+} // namespace synth

@@ -39,7 +39,7 @@ public:
 
 private:
     Wave _wave;
-    double _phase;  // 0..1
+    double _phase; // 0..1
 };
 
 // A biquad of the usual cookbook kinds; set() may be called every sample for sweeps.
@@ -68,7 +68,7 @@ float bump(double t, double peak, double length);
 struct Mode {
     double hz;
     double amplitude;
-    double decay;  // seconds to fall by 1/e
+    double decay; // seconds to fall by 1/e
 };
 Buffer modes(const std::vector<Mode>& list, double seconds, double attack = 0.0005);
 
@@ -92,4 +92,4 @@ void fadeEdges(Buffer& buffer, double fadeIn, double fadeOut);
 // A soft room: a few combs and all-passes, `wet` mixed over the dry signal.
 void reverb(Buffer& buffer, float wet, double roomSeconds);
 
-}  // namespace synth
+} // namespace synth

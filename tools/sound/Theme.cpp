@@ -32,12 +32,12 @@ const Chord kF = {{53, 57, 60, 65}, 41};
 const Chord kG = {{55, 59, 62, 67}, 43};
 const Chord kEm = {{52, 55, 59, 64}, 40};
 const Chord* const kHarmony[kBars * 2] = {
-    &kC, &kC, &kAm, &kAm, &kF, &kF, &kG, &kG, &kC, &kC, &kAm, &kAm, &kF, &kG, &kC, &kC,
-    &kF, &kF, &kG, &kG, &kEm, &kEm, &kAm, &kAm, &kF, &kF, &kG, &kG, &kC, &kG, &kC, &kC,
+    &kC, &kC, &kAm, &kAm, &kF,  &kF,  &kG,  &kG,  &kC, &kC, &kAm, &kAm, &kF, &kG, &kC, &kC,
+    &kF, &kF, &kG,  &kG,  &kEm, &kEm, &kAm, &kAm, &kF, &kF, &kG,  &kG,  &kC, &kG, &kC, &kC,
 };
 
 int noteNumber(const std::string& name) {
-    static const int offsets[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    static const int offsets[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     const int octave = name.back() - '0';
     int note = offsets[name[0] - 'A'] + 12 * (octave + 1);
     if (name.size() == 3 && name[1] == '#') ++note;
@@ -70,9 +70,7 @@ Buffer kick() {
     return out;
 }
 
-float shakerEnvelope(double t, double) {
-    return synth::percussive(t, 0.004, 0.025);
-}
+float shakerEnvelope(double t, double) { return synth::percussive(t, 0.004, 0.025); }
 
 void addMelody(Buffer& out) {
     std::istringstream words(kMelody);
@@ -110,7 +108,7 @@ void addAccompaniment(Buffer& out) {
     for (int bar = 0; bar < kBars; ++bar) {
         const bool last = bar == kBars - 1;
         for (int s = 0; s < 5; ++s) {
-            if (last && s > 0) break;  // the last bar only sounds its first chord and then rests
+            if (last && s > 0) break; // the last bar only sounds its first chord and then rests
             const int eighth = strumEighths[s];
             const Chord& chord = *kHarmony[bar * 2 + eighth / 4];
             const bool up = eighth % 2 == 1;
@@ -136,7 +134,7 @@ void addAccompaniment(Buffer& out) {
     }
 }
 
-}  // namespace
+} // namespace
 
 Buffer make() {
     Buffer out = synth::silence(kSeconds + 2.0);
@@ -152,4 +150,4 @@ Buffer make() {
     return out;
 }
 
-}  // namespace theme
+} // namespace theme

@@ -7,10 +7,10 @@
 
 namespace theme {
 
-constexpr double kBeatSeconds = 0.5;  // 120 beats a minute
+constexpr double kBeatSeconds = 0.5; // 120 beats a minute
 constexpr int kBars = 16;
 constexpr double kSeconds = kBars * 4 * kBeatSeconds;
 
 synth::Buffer make();
 
-}  // namespace theme
+} // namespace theme

@@ -28,7 +28,7 @@ Result make(const std::string& folder, const char* file, synth::Buffer (*recipe)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -78,8 +78,7 @@ std::optional<Touches> touchList(const std::vector<std::string>& words, std::str
 }
 } // namespace
 
-ScriptRunner::ScriptRunner(Application& app, Screenshot screenshot)
-    : _app(app), _screenshot(std::move(screenshot)) {}
+ScriptRunner::ScriptRunner(Application& app, Screenshot screenshot) : _app(app), _screenshot(std::move(screenshot)) {}
 
 int ScriptRunner::run(std::istream& in, const std::string& name) {
     std::string line;

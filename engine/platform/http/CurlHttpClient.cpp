@@ -18,7 +18,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     std::vector<uint8_t>& body = transfer->response->body;
     if (body.size() + bytes > HttpClient::kMaxBodyBytes) {
         transfer->tooLarge = true;
-        return 0;  // curl ends the transfer with a write error
+        return 0; // curl ends the transfer with a write error
     }
     body.insert(body.end(), data, data + bytes);
     return bytes;

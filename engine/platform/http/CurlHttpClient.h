@@ -29,7 +29,7 @@ private:
     std::condition_variable _wake;
     std::deque<HttpRequest> _queue;
     std::atomic<bool> _stopping{false};
-    std::thread _worker;  // started with the first request
+    std::thread _worker; // started with the first request
 };
 
 } // namespace eng

@@ -82,7 +82,7 @@ void FetchHttpClient::finish(emscripten_fetch_t* fetch, bool transferred) {
         }
         response.body.assign(fetch->data, fetch->data + fetch->numBytes);
     } else {
-        response.error = flight->tooLarge ? "the answer is larger than the limit"
+        response.error = flight->tooLarge     ? "the answer is larger than the limit"
                          : fetch->status == 0 ? "no answer (network, time-out or cross-origin refusal)"
                                               : std::string("failed: ") + fetch->statusText;
     }

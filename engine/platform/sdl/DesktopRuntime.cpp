@@ -13,9 +13,9 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
-#include "engine/platform/ImageDecoder.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/ImageDecoder.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/View.h"
 #include "engine/platform/sdl/EventPump.h"
@@ -107,8 +107,8 @@ Size windowSizeFor(const Options& options) {
 
 // The game's icon from its resources; a window without one is no reason to stop.
 void setWindowIcon(SdlGLView& view) {
-    const std::string file = (std::filesystem::path(FileUtils::getInstance()->getDefaultResourceRoot()) /
-                              "Resources" / "icon.png").string();
+    const std::string file =
+        (std::filesystem::path(FileUtils::getInstance()->getDefaultResourceRoot()) / "Resources" / "icon.png").string();
     const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(file);
     DecodedImage icon;
     std::string error;
@@ -121,7 +121,8 @@ void setWindowIcon(SdlGLView& view) {
 
 int runWindowed(Application& app, const Options& options) {
     if (!haveDisplay()) {
-        warn("picnic: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without a window");
+        warn("picnic: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without a "
+             "window");
         return 1;
     }
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -157,10 +158,16 @@ int runWindowed(Application& app, const Options& options) {
         // False when the event ends the run.
         auto handle = [&](const SDL_Event& event) {
             switch (windowCommandFor(event)) {
-            case WindowCommand::ToggleFullscreen: view.setFullscreen(!view.isFullscreen()); return true;
-            case WindowCommand::LeaveFullscreen: view.setFullscreen(false); return true;
-            case WindowCommand::Quit: return false;
-            case WindowCommand::None: break;
+                case WindowCommand::ToggleFullscreen:
+                    view.setFullscreen(!view.isFullscreen());
+                    return true;
+                case WindowCommand::LeaveFullscreen:
+                    view.setFullscreen(false);
+                    return true;
+                case WindowCommand::Quit:
+                    return false;
+                case WindowCommand::None:
+                    break;
             }
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 view.updateFrameSize();
@@ -182,8 +189,8 @@ int runWindowed(Application& app, const Options& options) {
             if (pump.inBackground() && SDL_WaitEventTimeout(&event, 100)) running = handle(event);
             while (running && SDL_PollEvent(&event)) running = handle(event);
             if (!running || isQuitRequested()) break;
-            pump.setGeometry({view.windowSize(), view.getDrawableSize(), view.getPictureArea(),
-                              view.getPictureSize().width});
+            pump.setGeometry(
+                {view.windowSize(), view.getDrawableSize(), view.getPictureArea(), view.getPictureSize().width});
             const Clock::time_point now = Clock::now();
             if (!director->isAnimating()) {
                 last = deadline = now;
@@ -252,8 +259,7 @@ bool startOffscreen(const Options& options) {
         runtimeHooks().screenshot = screenshot;
         return true;
     }
-    warn("Warning: no offscreen GL drawing (%s); running with the null renderer, without screenshots",
-        error.c_str());
+    warn("Warning: no offscreen GL drawing (%s); running with the null renderer, without screenshots", error.c_str());
     View::setFactory(nullptr);
     offscreen().view.reset();
     return false;

@@ -11,14 +11,13 @@
 
 namespace eng {
 class Application;
-}
+} // namespace eng
 
 namespace eng::sdl {
 
 class EventPump {
 public:
-    explicit EventPump(Application& app, bool pauseWhenUnfocused = true)
-        : _app(app), _lifecycle(pauseWhenUnfocused) {}
+    explicit EventPump(Application& app, bool pauseWhenUnfocused = true) : _app(app), _lifecycle(pauseWhenUnfocused) {}
     void setGeometry(const TouchGeometry& geometry) { _touches.setGeometry(geometry); }
     // False when the event asks the run to end (the window closed, the process told to quit).
     bool handle(const SDL_Event& event);

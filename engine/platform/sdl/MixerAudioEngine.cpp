@@ -19,15 +19,11 @@ constexpr int kBufferFrames = 1024;
 
 bool g_engineAlive = false;
 
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-}
+int mixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
-std::string resolve(const std::string& file) {
-    return FileUtils::getInstance()->fullPathForFilename(file);
-}
+std::string resolve(const std::string& file) { return FileUtils::getInstance()->fullPathForFilename(file); }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<MixerAudioEngine> MixerAudioEngine::create() {
     if (g_engineAlive) {
@@ -102,12 +98,9 @@ void MixerAudioEngine::applyChannelVolume(int channel) {
     Mix_Volume(channel, mixerVolume(getEffectsVolume() * _channelGain[channel]));
 }
 
-void MixerAudioEngine::doPreloadEffect(const std::string& file) {
-    chunkFor(file);
-}
+void MixerAudioEngine::doPreloadEffect(const std::string& file) { chunkFor(file); }
 
-void MixerAudioEngine::doPlayEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
-                                    float gain) {
+void MixerAudioEngine::doPlayEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     Mix_Chunk* chunk = chunkFor(file);
     if (!chunk) return;
     const int channel = freeChannel();
@@ -125,7 +118,7 @@ void MixerAudioEngine::doPlayEffect(const std::string& file, bool loop, float /*
 bool MixerAudioEngine::loadMusic(const std::string& file) {
     if (_music && file == _musicFile) return true;
     if (_music) {
-        Mix_FreeMusic(_music);  // halts it first when it plays
+        Mix_FreeMusic(_music); // halts it first when it plays
         _music = nullptr;
         _musicFile.clear();
     }
@@ -143,9 +136,7 @@ bool MixerAudioEngine::loadMusic(const std::string& file) {
     return true;
 }
 
-void MixerAudioEngine::doPreloadBackgroundMusic(const std::string& file) {
-    loadMusic(file);
-}
+void MixerAudioEngine::doPreloadBackgroundMusic(const std::string& file) { loadMusic(file); }
 
 void MixerAudioEngine::doPlayBackgroundMusic(const std::string& file, bool loop) {
     if (!loadMusic(file)) return;
@@ -154,13 +145,9 @@ void MixerAudioEngine::doPlayBackgroundMusic(const std::string& file, bool loop)
     }
 }
 
-void MixerAudioEngine::doStopBackgroundMusic() {
-    Mix_HaltMusic();
-}
+void MixerAudioEngine::doStopBackgroundMusic() { Mix_HaltMusic(); }
 
-void MixerAudioEngine::doSetBackgroundMusicVolume(float volume) {
-    Mix_VolumeMusic(mixerVolume(volume));
-}
+void MixerAudioEngine::doSetBackgroundMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
 
 void MixerAudioEngine::doSetEffectsVolume(float) {
     for (int channel = 0; channel < kChannels; ++channel) applyChannelVolume(channel);
@@ -176,4 +163,4 @@ void MixerAudioEngine::doResumeAll() {
     Mix_ResumeMusic();
 }
 
-}  // namespace eng
+} // namespace eng

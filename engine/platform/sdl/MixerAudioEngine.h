@@ -59,4 +59,4 @@ private:
     std::string _musicFile;
 };
 
-}  // namespace eng
+} // namespace eng

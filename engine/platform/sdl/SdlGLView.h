@@ -24,9 +24,9 @@ public:
         std::string title;
         Size frameSize{480, 854}; // window size, in window units (points)
         bool fullscreen = false;
-        bool hidden = false;      // shown later with show()
-        bool resizable = true;    // the user may resize the window
-        bool highDpi = true;      // a drawable of the screen's own pixels, not window points
+        bool hidden = false;   // shown later with show()
+        bool resizable = true; // the user may resize the window
+        bool highDpi = true;   // a drawable of the screen's own pixels, not window points
         SurfaceAttributes surface;
     };
     // An autoreleased view, or nullptr with the reason in error.

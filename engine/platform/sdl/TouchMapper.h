@@ -20,10 +20,10 @@ namespace eng::sdl {
 
 // Where the scene is on screen.
 struct TouchGeometry {
-    Size window;         // SDL window coordinates (mouse positions)
-    Size drawable;       // pixels
-    PixelRect picture;   // the scene's place in the drawable
-    float designWidth;   // scene units across the picture
+    Size window;       // SDL window coordinates (mouse positions)
+    Size drawable;     // pixels
+    PixelRect picture; // the scene's place in the drawable
+    float designWidth; // scene units across the picture
 };
 
 struct TouchEvent {

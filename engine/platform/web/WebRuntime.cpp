@@ -37,6 +37,8 @@ constexpr float kPhoneAreaCssWidth = 480.0f;
 constexpr float kPhoneAreaMaxPixels = 768.0f; // the widest frame of the medium art class
 
 // Writes the IndexedDB copy of /settings; a write while one is going on is done after it.
+// JavaScript below, which clang-format would break.
+// clang-format off
 EM_JS(void, syncSettingsToIndexedDb, (), {
     const sync = () => {
         Module.picnicSettingsSync = 1;
@@ -55,6 +57,7 @@ EM_JS(void, syncSettingsToIndexedDb, (), {
 EM_JS(void, tellPageTheGameEnded, (), {
     if (Module.onGameEnded) Module.onGameEnded(0);
 });
+// clang-format on
 
 struct Web {
     Application* app = nullptr;
@@ -108,10 +111,12 @@ void frame(void* arg) {
     Director* director = Director::getInstance();
     fitCanvas(w);
     const sdl::SdlGLView& view = *w.view.get();
-    w.touches.setGeometry({view.windowSize(), view.getDrawableSize(), view.getPictureArea(), view.getPictureSize().width});
+    w.touches.setGeometry(
+        {view.windowSize(), view.getDrawableSize(), view.getPictureArea(), view.getPictureSize().width});
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (auto touch = w.touches.map(event)) EventDispatcher::getInstance()->dispatchTouches(touch->phase, touch->touches);
+        if (auto touch = w.touches.map(event))
+            EventDispatcher::getInstance()->dispatchTouches(touch->phase, touch->touches);
     }
     if (isQuitRequested()) {
         endRun(w);
@@ -194,7 +199,8 @@ int runInBrowser(Application& app, const Options& options) {
 
 Size canvasPixels(Size css, double devicePixelRatio) {
     double ratio = std::clamp(std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0, 1.0, kMaxPixelRatio);
-    const PixelRect area = fitGameArea(static_cast<int>(std::lround(css.width)), static_cast<int>(std::lround(css.height)));
+    const PixelRect area =
+        fitGameArea(static_cast<int>(std::lround(css.width)), static_cast<int>(std::lround(css.height)));
     if (!area.empty() && static_cast<float>(area.width) < kPhoneAreaCssWidth)
         ratio = std::clamp(static_cast<double>(kPhoneAreaMaxPixels) / area.width, 1.0, ratio);
     return Size{std::max(1.0f, std::floor(css.width * static_cast<float>(ratio))),

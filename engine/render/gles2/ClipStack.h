@@ -12,10 +12,10 @@ namespace eng::gles2 {
 
 struct StencilState {
     enum class Mode : uint8_t {
-        Off,    // no stencil test, colour written
-        Write,  // colour off; every fragment that survives the alpha test sets writeBit
-        Test,   // colour on; pass where (stencil & mask) == ref
-        Skip,   // draw nothing (the stencil of a level too deep to have a bit)
+        Off,   // no stencil test, colour written
+        Write, // colour off; every fragment that survives the alpha test sets writeBit
+        Test,  // colour on; pass where (stencil & mask) == ref
+        Skip,  // draw nothing (the stencil of a level too deep to have a bit)
     };
     Mode mode = Mode::Off;
     uint8_t writeBit = 0;

@@ -26,7 +26,7 @@ void main() {
 )";
 
 // Repeating patterns sample far outside 0..1, so ask for high precision where there is one.
-#define PICNIC_FRAGMENT_PRECISION                                                              \
+#define PICNIC_FRAGMENT_PRECISION                                                                                      \
     "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n"
 
 const char* kPlainFragmentShader = PICNIC_FRAGMENT_PRECISION R"(
@@ -81,14 +81,17 @@ bool GLES2Renderer::init(std::string& error) {
     std::vector<GLushort> indices(size_t{kMaxBatchQuads} * 6);
     for (uint32_t q = 0; q < kMaxBatchQuads; ++q) {
         const auto base = static_cast<GLushort>(q * 4);
-        const GLushort quad[6] = {base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
-                                  static_cast<GLushort>(base + 2), static_cast<GLushort>(base + 1),
+        const GLushort quad[6] = {base,
+                                  static_cast<GLushort>(base + 1),
+                                  static_cast<GLushort>(base + 2),
+                                  static_cast<GLushort>(base + 2),
+                                  static_cast<GLushort>(base + 1),
                                   static_cast<GLushort>(base + 3)};
         std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
@@ -259,7 +262,8 @@ void GLES2Renderer::upload(GpuTexture& gpu, const Texture2D& texture, bool creat
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::vector<uint8_t>* pixels = texture.premultipliedPixels();
     // Without pixels the texture stays transparent black rather than unset.
-    const std::vector<uint8_t> none(pixels ? 0 : static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh() * 4);
+    const std::vector<uint8_t> none(
+        pixels ? 0 : static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh() * 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.getPixelsWide(), texture.getPixelsHigh(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels ? pixels->data() : none.data());
     texture.uploaded();
@@ -274,7 +278,7 @@ void GLES2Renderer::applyParams(const Texture2D& texture) {
         if (!_warnedRepeat) {
             _warnedRepeat = true;
             warn("GLES2Renderer: repeating texture %s is %d x %d, not a power of two; drawn clamped",
-                texture.debugName.c_str(), texture.getPixelsWide(), texture.getPixelsHigh());
+                 texture.debugName.c_str(), texture.getPixelsWide(), texture.getPixelsHigh());
         }
         repeat = false;
     }
@@ -295,27 +299,27 @@ void GLES2Renderer::forget(uintptr_t handle) {
 
 void GLES2Renderer::applyStencil(const StencilState& state) {
     switch (state.mode) {
-    case StencilState::Mode::Off:
-    case StencilState::Mode::Skip:
-        glDisable(GL_STENCIL_TEST);
-        glStencilMask(0);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        break;
-    case StencilState::Mode::Write:
-        // Every fragment fails the test on purpose: failing writes the level's bit.
-        glEnable(GL_STENCIL_TEST);
-        glStencilMask(state.writeBit);
-        glStencilFunc(GL_NEVER, state.writeBit, state.writeBit);
-        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        break;
-    case StencilState::Mode::Test:
-        glEnable(GL_STENCIL_TEST);
-        glStencilMask(0);
-        glStencilFunc(GL_EQUAL, state.ref, state.mask);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        break;
+        case StencilState::Mode::Off:
+        case StencilState::Mode::Skip:
+            glDisable(GL_STENCIL_TEST);
+            glStencilMask(0);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            break;
+        case StencilState::Mode::Write:
+            // Every fragment fails the test on purpose: failing writes the level's bit.
+            glEnable(GL_STENCIL_TEST);
+            glStencilMask(state.writeBit);
+            glStencilFunc(GL_NEVER, state.writeBit, state.writeBit);
+            glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            break;
+        case StencilState::Mode::Test:
+            glEnable(GL_STENCIL_TEST);
+            glStencilMask(0);
+            glStencilFunc(GL_EQUAL, state.ref, state.mask);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            break;
     }
 }
 

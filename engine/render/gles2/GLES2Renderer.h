@@ -22,7 +22,7 @@
 
 namespace eng {
 class View;
-}
+} // namespace eng
 
 namespace eng::gles2 {
 

@@ -26,8 +26,8 @@ Encoded encodePng(FILE* file, int width, int height, png_bytepp rows) {
         return Encoded::failed;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_rows(png, rows, static_cast<png_uint_32>(height));
     png_write_end(png, info);
@@ -37,8 +37,7 @@ Encoded encodePng(FILE* file, int width, int height, png_bytepp rows) {
 
 } // namespace
 
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
-              std::string& error) {
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         error = "pixel buffer does not match " + std::to_string(width) + " x " + std::to_string(height);
         return false;

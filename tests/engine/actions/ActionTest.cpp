@@ -42,23 +42,39 @@ struct EndValueCase {
 
 TEST_F(ActionTest, EveryActionEndsExactlyOnItsEndValue) {
     const std::vector<EndValueCase> cases = {
-        {"MoveTo", [] { return MoveTo::create(0.3f, Point{10.1f, -7.3f}); },
-         [](Node* n) { EXPECT_EQ(n->getPosition(), (Point{10.1f, -7.3f})); }},
-        {"MoveBy", [] { return MoveBy::create(0.25f, Point{3.3f, 4.4f}); },
-         [](Node* n) { EXPECT_EQ(n->getPosition(), (Point{1 + 3.3f, 2 + 4.4f})); }},
+        {"MoveTo",
+         [] {
+             return MoveTo::create(0.3f, Point{10.1f, -7.3f});
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->getPosition(), (Point{10.1f, -7.3f}));
+         }},
+        {"MoveBy",
+         [] {
+             return MoveBy::create(0.25f, Point{3.3f, 4.4f});
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->getPosition(), (Point{1 + 3.3f, 2 + 4.4f}));
+         }},
         {"ScaleTo", [] { return ScaleTo::create(0.7f, 1.2f, 0.9f); },
-         [](Node* n) { EXPECT_EQ(n->getScaleX(), 1.2f); EXPECT_EQ(n->getScaleY(), 0.9f); }},
-        {"RotateTo", [] { return RotateTo::create(0.5f, 33.3f); },
-         [](Node* n) { EXPECT_EQ(n->getRotation(), 33.3f); }},
+         [](Node* n) {
+             EXPECT_EQ(n->getScaleX(), 1.2f);
+             EXPECT_EQ(n->getScaleY(), 0.9f);
+         }},
+        {"RotateTo", [] { return RotateTo::create(0.5f, 33.3f); }, [](Node* n) { EXPECT_EQ(n->getRotation(), 33.3f); }},
         {"RotateBy", [] { return RotateBy::create(0.5f, 720.0f); },
          [](Node* n) { EXPECT_EQ(n->getRotation(), 5.0f + 720.0f); }},
-        {"FadeTo", [] { return FadeTo::create(0.2f, 55); },
-         [](Node* n) { EXPECT_EQ(n->getOpacity(), 55); }},
+        {"FadeTo", [] { return FadeTo::create(0.2f, 55); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 55); }},
         {"FadeOut", [] { return FadeOut::create(0.2f); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
         {"EaseBackOut", [] { return EaseBackOut::create(ScaleTo::create(0.2f, 1.0f)); },
          [](Node* n) { EXPECT_EQ(n->getScale(), 1.0f); }},
-        {"EaseBackIn", [] { return EaseBackIn::create(MoveTo::create(0.2f, Point{50, 60})); },
-         [](Node* n) { EXPECT_EQ(n->getPosition(), (Point{50, 60})); }},
+        {"EaseBackIn",
+         [] {
+             return EaseBackIn::create(MoveTo::create(0.2f, Point{50, 60}));
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->getPosition(), (Point{50, 60}));
+         }},
         {"Hide", [] { return Hide::create(); }, [](Node* n) { EXPECT_FALSE(n->isVisible()); }},
     };
     for (const auto& c : cases) {
@@ -76,7 +92,9 @@ TEST_F(ActionTest, EveryActionEndsExactlyOnItsEndValue) {
 }
 
 TEST_F(ActionTest, RotateToTurnsTheShortWayRound) {
-    struct Case { float from, to, halfway; };
+    struct Case {
+        float from, to, halfway;
+    };
     for (Case c : {Case{350, 10, 360}, Case{10, 350, 0}, Case{-170, 170, -180}, Case{0, 90, 45}}) {
         node->setRotation(c.from);
         node->runAction(RotateTo::create(1.0f, c.to));
@@ -106,10 +124,8 @@ TEST_F(ActionTest, BackEasingOvershootsThenLands) {
 
 TEST_F(ActionTest, SequenceRunsInOrderAndCallsBackAtItsEnd) {
     std::vector<int> order;
-    node->runAction(Sequence::create(CallFunc::create([&] { order.push_back(1); }),
-                                     MoveTo::create(0.5f, Point{10, 0}),
-                                     CallFunc::create([&] { order.push_back(2); }),
-                                     DelayTime::create(0.5f),
+    node->runAction(Sequence::create(CallFunc::create([&] { order.push_back(1); }), MoveTo::create(0.5f, Point{10, 0}),
+                                     CallFunc::create([&] { order.push_back(2); }), DelayTime::create(0.5f),
                                      CallFunc::create([&] { order.push_back(3); })));
     ActionManager::getInstance()->update(0.25f);
     EXPECT_EQ(order, (std::vector<int>{1}));
@@ -135,8 +151,8 @@ TEST_F(ActionTest, StoppingCancelsThePendingCallBack) {
 
 TEST_F(ActionTest, ACallBackThatStopsItsNodeEndsTheSequence) {
     int after = 0;
-    node->runAction(Sequence::create(CallFunc::create([&] { node->stopAllActions(); }),
-                                     CallFunc::create([&] { ++after; })));
+    node->runAction(
+        Sequence::create(CallFunc::create([&] { node->stopAllActions(); }), CallFunc::create([&] { ++after; })));
     node->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { ++after; })));
     run(0.5f);
     EXPECT_EQ(after, 0);
@@ -145,18 +161,18 @@ TEST_F(ActionTest, ACallBackThatStopsItsNodeEndsTheSequence) {
 TEST_F(ActionTest, ACallBackMayStartNewActionsOnItsNode) {
     int second = 0;
     node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
-        node->stopAllActions();
-        node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++second; })));
-    })));
+                                         node->stopAllActions();
+                                         node->runAction(Sequence::create(DelayTime::create(0.1f),
+                                                                          CallFunc::create([&] { ++second; })));
+                                     })));
     run(0.5f);
     EXPECT_EQ(second, 1);
 }
 
 TEST_F(ActionTest, RepeatForeverKeepsItsRhythm) {
     int beats = 0;
-    node->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.5f, 2.0f), ScaleTo::create(0.5f, 1.0f),
-                         CallFunc::create([&] { ++beats; }))));
+    node->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 2.0f), ScaleTo::create(0.5f, 1.0f),
+                                                           CallFunc::create([&] { ++beats; }))));
     run(10.5f, 0.1f);
     EXPECT_EQ(beats, 10);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);

@@ -5,9 +5,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/FontCache.h"
-#include "engine/scene/Label.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "support/EngineReset.h"
 
 using namespace eng;
@@ -113,9 +113,15 @@ TEST_F(AssetLoadingTest, BrokenFilesGiveNothingAndOneLineNamingTheFile) {
         SCOPED_TRACE(c.file);
         LogCapture capture;
         switch (c.kind) {
-        case Image: EXPECT_EQ(TextureCache::getInstance()->addImage(c.file), nullptr); break;
-        case Sheet: EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(c.file)); break;
-        case Font: EXPECT_EQ(FontCache::getInstance()->getFont(c.file), nullptr); break;
+            case Image:
+                EXPECT_EQ(TextureCache::getInstance()->addImage(c.file), nullptr);
+                break;
+            case Sheet:
+                EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(c.file));
+                break;
+            case Font:
+                EXPECT_EQ(FontCache::getInstance()->getFont(c.file), nullptr);
+                break;
         }
         ASSERT_EQ(capture.lines().size(), 1u);
         EXPECT_NE(capture.lines()[0].find(c.named), std::string::npos) << capture.lines()[0];

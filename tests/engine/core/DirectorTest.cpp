@@ -84,19 +84,17 @@ TEST_F(DirectorTest, AFrameRunsCallBacksThenActionsThenUpdatesThenSwapsThenDraws
     director->runWithScene(first);
     director->performInMainThread([this] { events.push_back("call-back"); });
     director->afterDraw = [this, director] {
-        events.push_back(std::string("drawn with ") +
-                         (director->getRunningScene() == nullptr ? "none" : "a scene"));
+        events.push_back(std::string("drawn with ") + (director->getRunningScene() == nullptr ? "none" : "a scene"));
     };
     events.clear();
 
     director->mainLoop(1 / 60.0f);
     // The swap asked for by the update happens in the same frame, before drawing; the old
     // scene leaves and, released by the director, is gone by the end of the frame.
-    EXPECT_EQ(events, (std::vector<std::string>{"call-back", "action", "first update", "first exit",
-                                                "second enter", "drawn with a scene"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"call-back", "action", "first update", "first exit", "second enter",
+                                                "drawn with a scene"}));
     EXPECT_EQ(director->getRunningScene(), second);
     EXPECT_TRUE(firstDestroyed);
-    
 }
 
 TEST_F(DirectorTest, AReplacementAskedForBetweenFramesWaitsForTheNextFrame) {

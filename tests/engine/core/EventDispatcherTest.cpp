@@ -25,8 +25,7 @@ protected:
     void TearDown() override { testsupport::resetEngine(); }
 
     // A node in the scene with a one-by-one listener that writes "<name> <phase> <id>" lines.
-    EventListenerTouchOneByOne* oneByOne(Node* parent, const std::string& name, bool claim, bool swallow,
-                                         int z = 0) {
+    EventListenerTouchOneByOne* oneByOne(Node* parent, const std::string& name, bool claim, bool swallow, int z = 0) {
         Node* node = Node::create();
         parent->addChild(node, z);
         auto* l = EventListenerTouchOneByOne::create();
@@ -81,8 +80,7 @@ TEST_F(EventDispatcherTest, OnlyClaimedTouchesReachMovedAndEnded) {
     send(TouchPhase::Moved, {{3, {12, 10}}});
     send(TouchPhase::Ended, {{3, {14, 10}}});
     // Added later, so drawn on top and asked first; only the one that claimed hears the rest.
-    EXPECT_EQ(heard, (std::vector<std::string>{"refuser began 3", "taker began 3", "taker moved 3",
-                                               "taker ended 3"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"refuser began 3", "taker began 3", "taker moved 3", "taker ended 3"}));
     EXPECT_EQ(EventDispatcher::getInstance()->activeTouchCount(), 0u);
 }
 
@@ -92,11 +90,10 @@ TEST_F(EventDispatcherTest, SwallowingDecidesWhoElseHearsTheTouch) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {true,
-         {"top began 1", "low began 2", "all began 2", "top ended 1", "low ended 2", "all ended 2"}},
+        {true, {"top began 1", "low began 2", "all began 2", "top ended 1", "low ended 2", "all ended 2"}},
         {false,
-         {"top began 1", "low began 1", "low began 2", "all began 1,2", "top ended 1", "low ended 1",
-          "low ended 2", "all ended 1,2"}},
+         {"top began 1", "low began 1", "low began 2", "all began 1,2", "top ended 1", "low ended 1", "low ended 2",
+          "all ended 1,2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.swallow ? "swallowing" : "not swallowing");

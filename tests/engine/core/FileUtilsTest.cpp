@@ -53,11 +53,11 @@ TEST_F(FileUtilsTest, SubFoldersComeBeforeTheSearchPathAndSearchPathsGoInOrder) 
         const char* expected; // contents of the file found, "" when none
     };
     const Case cases[] = {
-        {"a.png", "audio"},         // first sub-folder in order wins
-        {"b.png", "scale2"},        // then the next sub-folder
-        {"c.png", "resources"},     // the first search path itself beats the second's sub-folders
-        {"d.png", "second path"},   // the second search path itself
-        {"e.png", ""},              // a sub-folder not in the order is not looked at
+        {"a.png", "audio"},       // first sub-folder in order wins
+        {"b.png", "scale2"},      // then the next sub-folder
+        {"c.png", "resources"},   // the first search path itself beats the second's sub-folders
+        {"d.png", "second path"}, // the second search path itself
+        {"e.png", ""},            // a sub-folder not in the order is not looked at
         {"nothing.png", ""},
     };
     for (const Case& c : cases) {

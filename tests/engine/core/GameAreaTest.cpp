@@ -22,30 +22,29 @@ TEST_P(FitGameAreaTest, LargestAllowedRectangleCentred) {
 
 constexpr float kMin = kGameAreaMinAspect, kMax = kGameAreaMaxAspect;
 
-INSTANTIATE_TEST_SUITE_P(
-    Drawables, FitGameAreaTest,
-    ::testing::Values(
-        // Portrait shapes inside the range fill the drawable.
-        FitCase{"phone_9x16", 480, 854, kMin, kMax, {0, 0, 480, 854}},
-        FitCase{"exactly_3x4", 600, 800, kMin, kMax, {0, 0, 600, 800}},
-        FitCase{"exactly_9x21", 900, 2100, kMin, kMax, {0, 0, 900, 2100}},
-        // Wider than 3:4: full height, side borders.
-        FitCase{"full_hd", 1920, 1080, kMin, kMax, {555, 0, 810, 1080}},
-        FitCase{"laptop", 1366, 768, kMin, kMax, {395, 0, 576, 768}},
-        FitCase{"monitor_5x4", 1280, 1024, kMin, kMax, {256, 0, 768, 1024}},
-        FitCase{"square", 500, 500, kMin, kMax, {62, 0, 375, 500}},
-        // Taller than 9:21: full width, borders above and below.
-        FitCase{"very_tall", 400, 1000, kMin, kMax, {0, 33, 400, 933}},
-        // One fixed shape (a running scene's) letterboxes both ways.
-        FitCase{"fixed_shape_in_landscape", 1000, 600, 0.5625f, 0.5625f, {331, 0, 338, 600}},
-        FitCase{"fixed_shape_in_tall", 450, 1000, 0.5625f, 0.5625f, {0, 100, 450, 800}},
-        // Degenerate drawables and ranges.
-        FitCase{"one_pixel", 1, 1, kMin, kMax, {0, 0, 1, 1}},
-        FitCase{"zero_width", 0, 100, kMin, kMax, {}},
-        FitCase{"negative_height", 100, -5, kMin, kMax, {}},
-        FitCase{"inverted_range", 100, 100, kMax, kMin, {}},
-        FitCase{"zero_aspect", 100, 100, 0.0f, kMax, {}}),
-    [](const ::testing::TestParamInfo<FitCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drawables, FitGameAreaTest,
+                         ::testing::Values(
+                             // Portrait shapes inside the range fill the drawable.
+                             FitCase{"phone_9x16", 480, 854, kMin, kMax, {0, 0, 480, 854}},
+                             FitCase{"exactly_3x4", 600, 800, kMin, kMax, {0, 0, 600, 800}},
+                             FitCase{"exactly_9x21", 900, 2100, kMin, kMax, {0, 0, 900, 2100}},
+                             // Wider than 3:4: full height, side borders.
+                             FitCase{"full_hd", 1920, 1080, kMin, kMax, {555, 0, 810, 1080}},
+                             FitCase{"laptop", 1366, 768, kMin, kMax, {395, 0, 576, 768}},
+                             FitCase{"monitor_5x4", 1280, 1024, kMin, kMax, {256, 0, 768, 1024}},
+                             FitCase{"square", 500, 500, kMin, kMax, {62, 0, 375, 500}},
+                             // Taller than 9:21: full width, borders above and below.
+                             FitCase{"very_tall", 400, 1000, kMin, kMax, {0, 33, 400, 933}},
+                             // One fixed shape (a running scene's) letterboxes both ways.
+                             FitCase{"fixed_shape_in_landscape", 1000, 600, 0.5625f, 0.5625f, {331, 0, 338, 600}},
+                             FitCase{"fixed_shape_in_tall", 450, 1000, 0.5625f, 0.5625f, {0, 100, 450, 800}},
+                             // Degenerate drawables and ranges.
+                             FitCase{"one_pixel", 1, 1, kMin, kMax, {0, 0, 1, 1}},
+                             FitCase{"zero_width", 0, 100, kMin, kMax, {}},
+                             FitCase{"negative_height", 100, -5, kMin, kMax, {}},
+                             FitCase{"inverted_range", 100, 100, kMax, kMin, {}},
+                             FitCase{"zero_aspect", 100, 100, 0.0f, kMax, {}}),
+                         [](const ::testing::TestParamInfo<FitCase>& test) { return std::string(test.param.name); });
 
 struct MapCase {
     const char* name;
@@ -68,17 +67,16 @@ TEST_P(GameAreaToDesignTest, MapsInsideAndRefusesTheBorder) {
     EXPECT_NEAR(mapped->y, c.expected->y, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pixels, GameAreaToDesignTest,
-    ::testing::Values(MapCase{"top_left", {555, 0}, Point{0, 1080 * kUnitsPerPixel}},
-                      MapCase{"centre", {960, 540}, Point{160, 540 * kUnitsPerPixel}},
-                      MapCase{"last_row_first_column", {555, 1079}, Point{0, kUnitsPerPixel}},
-                      MapCase{"left_border", {554.5f, 500}, std::nullopt},
-                      MapCase{"right_edge_is_outside", {1365, 10}, std::nullopt},
-                      MapCase{"right_border", {1900, 10}, std::nullopt},
-                      MapCase{"below_the_drawable", {960, 1080}, std::nullopt},
-                      MapCase{"above_the_drawable", {960, -1}, std::nullopt}),
-    [](const ::testing::TestParamInfo<MapCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pixels, GameAreaToDesignTest,
+                         ::testing::Values(MapCase{"top_left", {555, 0}, Point{0, 1080 * kUnitsPerPixel}},
+                                           MapCase{"centre", {960, 540}, Point{160, 540 * kUnitsPerPixel}},
+                                           MapCase{"last_row_first_column", {555, 1079}, Point{0, kUnitsPerPixel}},
+                                           MapCase{"left_border", {554.5f, 500}, std::nullopt},
+                                           MapCase{"right_edge_is_outside", {1365, 10}, std::nullopt},
+                                           MapCase{"right_border", {1900, 10}, std::nullopt},
+                                           MapCase{"below_the_drawable", {960, 1080}, std::nullopt},
+                                           MapCase{"above_the_drawable", {960, -1}, std::nullopt}),
+                         [](const ::testing::TestParamInfo<MapCase>& test) { return std::string(test.param.name); });
 
 TEST(GameAreaToDesign, NothingMapsIntoAnEmptyArea) {
     EXPECT_FALSE(gameAreaToDesign(PixelRect{}, 320, {0, 0}));

@@ -21,9 +21,10 @@ TEST(AdsTest, EveryRequestIsTracedAndRecordedAndNoInterstitialIsEverAvailable) {
     eng::ads::chartboostShow("Default");
     EXPECT_EQ(seen, (std::vector<std::string>{"AdMob start ", "AdMob cache inter", "AdMob available inter",
                                               "Chartboost start ", "Chartboost show Default"}));
-    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"trace: ad AdMob start", "trace: ad AdMob cache inter",
-                                                         "trace: ad AdMob available inter", "trace: ad Chartboost start",
-                                                         "trace: ad Chartboost show Default"}));
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"trace: ad AdMob start", "trace: ad AdMob cache inter",
+                                        "trace: ad AdMob available inter", "trace: ad Chartboost start",
+                                        "trace: ad Chartboost show Default"}));
     eng::ads::setRecorder(nullptr);
     eng::setTraceEnabled(false);
 }

@@ -19,10 +19,30 @@ std::optional<Options> parse(std::vector<std::string> args, int& status) {
 
 TEST(CommandLineTest, ReadsEveryOption) {
     int status = 0;
-    auto o = parse({"--headless", "--frame-size", "640x1136", "--seed", "42", "--script", "-", "--settings",
-                    "/tmp/s.txt", "--resources", "/", "--trace", "--fullscreen", "--autoplay", "3",
-                    "--ad-server", "http://127.0.0.1:8080", "--stats", "--quiet", "--run-unfocused", "--music",
-                    "off", "--sound", "on"},
+    auto o = parse({"--headless",
+                    "--frame-size",
+                    "640x1136",
+                    "--seed",
+                    "42",
+                    "--script",
+                    "-",
+                    "--settings",
+                    "/tmp/s.txt",
+                    "--resources",
+                    "/",
+                    "--trace",
+                    "--fullscreen",
+                    "--autoplay",
+                    "3",
+                    "--ad-server",
+                    "http://127.0.0.1:8080",
+                    "--stats",
+                    "--quiet",
+                    "--run-unfocused",
+                    "--music",
+                    "off",
+                    "--sound",
+                    "on"},
                    status);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
@@ -59,12 +79,23 @@ TEST(CommandLineTest, DefaultsWhenNothingIsGiven) {
 
 TEST(CommandLineTest, BadValuesEndWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frame-size", "640"},          {"--frame-size", "0x480"},     {"--frame-size", "640x-2"},
-        {"--frame-size", "640x480x2"},    {"--frame-size", "99999x10"},  {"--seed", "-1"},
-        {"--seed", "abc"},                {"--seed", "4294967296"},      {"--script", "/no/such/file"},
-        {"--resources", "/no/such/dir"},  {"--autoplay", "0"},           {"--ad-server", "ftp://x"},
-        {"--no-such-option"},             {"--seed"},                    {"--music", "loud"},
-        {"--sound", "ON"},                {"--sound"},
+        {"--frame-size", "640"},
+        {"--frame-size", "0x480"},
+        {"--frame-size", "640x-2"},
+        {"--frame-size", "640x480x2"},
+        {"--frame-size", "99999x10"},
+        {"--seed", "-1"},
+        {"--seed", "abc"},
+        {"--seed", "4294967296"},
+        {"--script", "/no/such/file"},
+        {"--resources", "/no/such/dir"},
+        {"--autoplay", "0"},
+        {"--ad-server", "ftp://x"},
+        {"--no-such-option"},
+        {"--seed"},
+        {"--music", "loud"},
+        {"--sound", "ON"},
+        {"--sound"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

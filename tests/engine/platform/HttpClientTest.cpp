@@ -104,7 +104,8 @@ TEST_F(HttpClientTest, PendingCountsRequestsUntilTheirAnswersAreQueued) {
     eng::RecordingHttpClient* client = recording.get();
     HttpClient::setInstance(std::move(recording));
     int answers = 0;
-    client->send({"http://127.0.0.1:9/a", "one", [&](HttpClient*, const HttpResponse* r) { answers += r->tag == "one"; }});
+    client->send(
+        {"http://127.0.0.1:9/a", "one", [&](HttpClient*, const HttpResponse* r) { answers += r->tag == "one"; }});
     EXPECT_EQ(client->pendingCount(), 1);
     EXPECT_TRUE(eng::hasPendingWork());
     EXPECT_FALSE(eng::waitForPendingWork(0.01));

@@ -27,8 +27,7 @@ namespace {
 class LaunchProbe : public Application {
 public:
     bool applicationDidFinishLaunching() override {
-        if (!Director::getInstance()->getOpenGLView())
-            Director::getInstance()->setOpenGLView(View::create("Probe"));
+        if (!Director::getInstance()->getOpenGLView()) Director::getInstance()->setOpenGLView(View::create("Probe"));
         frameSize = Director::getInstance()->getOpenGLView()->getFrameSize();
         draw = random<int>(0, 1'000'000'000);
         clockAtLaunch = clockSeconds();

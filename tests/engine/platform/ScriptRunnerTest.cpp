@@ -109,17 +109,16 @@ TEST_F(ScriptRunnerTest, TouchCommandsBecomeTouchEventsBetweenFrames) {
                   "cancel 4 1 1\n"),
               0);
     EXPECT_EQ(app.heard, (std::vector<std::string>{
-                             "down 0 10,20 @0", "down 1 30,40 @0", "move 1 31,41 @2", "up 0 10,20 @2",
-                             "up 1 31,41 @2", "down 0 5,6 @2", "up 0 5,6 @3", "down 2 0,0 @4",
-                             "move 2 10,20 @5", "move 2 20,40 @6", "move 2 30,60 @7", "up 2 30,60 @8",
-                             "down 4 1,1 @9", "cancel 4 1,1 @9"}));
+                             "down 0 10,20 @0", "down 1 30,40 @0", "move 1 31,41 @2", "up 0 10,20 @2", "up 1 31,41 @2",
+                             "down 0 5,6 @2", "up 0 5,6 @3", "down 2 0,0 @4", "move 2 10,20 @5", "move 2 20,40 @6",
+                             "move 2 30,60 @7", "up 2 30,60 @8", "down 4 1,1 @9", "cancel 4 1,1 @9"}));
     EXPECT_EQ(frames(), 9u);
 }
 
 TEST_F(ScriptRunnerTest, SecondsRunWholeFramesAndBackgroundStopsTheLoop) {
     Node* sprite = Director::getInstance()->getRunningScene()->getChildren()[0]->getChildByTag(7);
     ASSERT_EQ(run("seconds 0.5\nbackground\nseconds 2\nforeground\nframes 30\n"), 0);
-    EXPECT_EQ(frames(), 60u); // 30 + 30: nothing ran in the background
+    EXPECT_EQ(frames(), 60u);                       // 30 + 30: nothing ran in the background
     EXPECT_NEAR(sprite->getPositionX(), 101, 1e-3); // one second of a 10 s move by 10
     EXPECT_EQ(app.heard, (std::vector<std::string>{"background", "foreground"}));
 }
@@ -236,8 +235,9 @@ TEST(PicnicExecutableTest, AHeadlessScriptRunEndsInADump) {
     fs::create_directories(dir);
     const fs::path script = dir / "run.script", dump = dir / "out.json";
     std::ofstream(script) << "frames 10\ntap 160 200\ndump " << dump.string() << "\n";
-    const std::string command = std::string(PICNIC_BUILD_DIR "/picnic --headless --trace --seed 5 --frame-size 640x1136 --script ") +
-                                script.string() + " > " + (dir / "log.txt").string() + " 2>&1";
+    const std::string command =
+        std::string(PICNIC_BUILD_DIR "/picnic --headless --trace --seed 5 --frame-size 640x1136 --script ") +
+        script.string() + " > " + (dir / "log.txt").string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(dump);
     ASSERT_TRUE(in);

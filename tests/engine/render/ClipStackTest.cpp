@@ -15,19 +15,22 @@ TEST(ClipStackTest, EachLevelWritesItsOwnBitAndContentsTestEveryOpenLevel) {
     };
     // Three levels, the middle one inverted, then back out.
     const Step steps[] = {
-        {"push", Mode::Write, 0x01, 0, 0},      {"contents", Mode::Test, 0, 0x01, 0x01},
-        {"invert", Mode::Write, 0x02, 0, 0},    {"contents", Mode::Test, 0, 0x01, 0x03},
-        {"push", Mode::Write, 0x04, 0, 0},      {"contents", Mode::Test, 0, 0x05, 0x07},
-        {"pop", Mode::Test, 0, 0x01, 0x03},     {"pop", Mode::Test, 0, 0x01, 0x01},
+        {"push", Mode::Write, 0x01, 0, 0},   {"contents", Mode::Test, 0, 0x01, 0x01},
+        {"invert", Mode::Write, 0x02, 0, 0}, {"contents", Mode::Test, 0, 0x01, 0x03},
+        {"push", Mode::Write, 0x04, 0, 0},   {"contents", Mode::Test, 0, 0x05, 0x07},
+        {"pop", Mode::Test, 0, 0x01, 0x03},  {"pop", Mode::Test, 0, 0x01, 0x01},
         {"pop", Mode::Off, 0, 0, 0},
     };
     ClipStack stack;
     for (const Step& s : steps) {
         const std::string op = s.op;
         uint8_t cleared = 0;
-        if (op == "push" || op == "invert") cleared = stack.push(0.25f, op == "invert");
-        else if (op == "contents") stack.beginContents();
-        else stack.pop();
+        if (op == "push" || op == "invert")
+            cleared = stack.push(0.25f, op == "invert");
+        else if (op == "contents")
+            stack.beginContents();
+        else
+            stack.pop();
         SCOPED_TRACE(op + " at depth " + std::to_string(stack.depth()));
         EXPECT_EQ(stack.state().mode, s.mode);
         if (s.mode == Mode::Write) {

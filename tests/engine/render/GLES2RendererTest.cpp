@@ -65,8 +65,8 @@ TEST(GLES2RendererTest, TintAndOpacityColourTheTexture) {
         {{255, 255, 255, 255}, {255, 0, 0}, 255, {255, 0, 0, 255}},
         {{200, 100, 50, 255}, {128, 255, 255}, 255, {100, 100, 50, 255}},
         {{255, 255, 255, 255}, {255, 255, 255}, 128, {128, 128, 128, 255}},
-        {{0, 255, 0, 128}, {255, 255, 255}, 255, {0, 128, 0, 255}},   // straight alpha pre-multiplied on upload
-        {{255, 0, 0, 128}, {255, 255, 255}, 128, {64, 0, 0, 255}},    // both alphas multiply
+        {{0, 255, 0, 128}, {255, 255, 255}, 255, {0, 128, 0, 255}}, // straight alpha pre-multiplied on upload
+        {{255, 0, 0, 128}, {255, 255, 255}, 128, {64, 0, 0, 255}},  // both alphas multiply
     };
     OffscreenGL gl;
     REQUIRE_OFFSCREEN_GL(gl);
@@ -114,9 +114,9 @@ TEST(GLES2RendererTest, ClippingHonoursTheAlphaThresholdAndDrawsNothingOutside) 
         bool opaque, faint, clear, outside; // where the contents show
     };
     const Case cases[] = {
-        {0.0f, false, true, true, false, false},  {0.5f, false, true, false, false, false},
-        {1.0f, false, true, true, true, false},   // at 1 the test is off: the whole quad counts
-        {0.0f, true, false, false, true, true},   {0.5f, true, false, true, true, true},
+        {0.0f, false, true, true, false, false}, {0.5f, false, true, false, false, false},
+        {1.0f, false, true, true, true, false}, // at 1 the test is off: the whole quad counts
+        {0.0f, true, false, false, true, true},  {0.5f, true, false, true, true, true},
     };
     OffscreenGL gl;
     REQUIRE_OFFSCREEN_GL(gl);
@@ -197,7 +197,8 @@ TEST(GLES2RendererTest, ClipsNestedBeyondTheStencilBitsStillClipByTheOuterLevels
     Node* parent = scene;
     // Ten levels; the first keeps x < 100, the others cover everything.
     for (int level = 0; level < 10; ++level) {
-        ClippingNode* clip = ClippingNode::create(LayerColor::create({255, 255, 255, 255}, level == 0 ? 100 : 320, 480));
+        ClippingNode* clip =
+            ClippingNode::create(LayerColor::create({255, 255, 255, 255}, level == 0 ? 100 : 320, 480));
         parent->addChild(clip);
         parent = clip;
     }
@@ -212,8 +213,8 @@ TEST(GLES2RendererTest, RepeatingTextureTiles) {
     OffscreenGL gl;
     REQUIRE_OFFSCREEN_GL(gl);
     // 2 x 2: red, green / blue, white; shown 3 x 2 times, 20 units per texel.
-    Texture2D* pattern = Texture2D::createWithRGBA(
-        {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}, 2, 2);
+    Texture2D* pattern =
+        Texture2D::createWithRGBA({255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}, 2, 2);
     pattern->setRepeat(true);
     Scene* scene = Scene::create();
     Sprite* s = Sprite::createWithTexture(pattern, Rect{0, 0, 6, 4});
@@ -263,7 +264,7 @@ TEST(GLES2RendererTest, ConsecutiveQuadsOfOneTextureAndStateShareADrawCall) {
         unsigned drawCalls, quads, switches;
     };
     const Case cases[] = {
-        {"aaaaaaaaaa", 1, 10, 0}, {"aabba", 3, 5, 2}, {"ssss", 1, 4, 0},
+        {"aaaaaaaaaa", 1, 10, 0}, {"aabba", 3, 5, 2},    {"ssss", 1, 4, 0},
         {"asa", 3, 3, 2},         {"aa(aa)aa", 4, 7, 0}, // the clip's stencil, contents and the rest
     };
     for (const Case& c : cases) {
@@ -371,7 +372,8 @@ TEST(GLES2RendererTest, SolidColoursJoinTheDrawsOfATextureWithAWhiteTexel) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             const bool white = x >= 1 && y >= 1;
-            px.insert(px.end(), {static_cast<uint8_t>(white ? 255 : 0), static_cast<uint8_t>(white ? 255 : 0), 255, 255});
+            px.insert(px.end(),
+                      {static_cast<uint8_t>(white ? 255 : 0), static_cast<uint8_t>(white ? 255 : 0), 255, 255});
         }
     Texture2D* atlas = Texture2D::createWithRGBA(std::move(px), 4, 4);
     atlas->setWhiteTexel({2.5f, 2.5f});
@@ -422,8 +424,8 @@ TEST(GLES2RendererTest, ScreenshotPngHasTheFrameTopRowFirst) {
         const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * 64 + x) * 4;
         return Rgba{p[0], p[1], p[2], p[3]};
     };
-    EXPECT_TRUE(colorNear(px(2, 2), {255, 0, 0, 255}));  // top-left of the image
-    EXPECT_TRUE(colorNear(px(2, 29), kBlack));             // bottom-left
+    EXPECT_TRUE(colorNear(px(2, 2), {255, 0, 0, 255})); // top-left of the image
+    EXPECT_TRUE(colorNear(px(2, 29), kBlack));          // bottom-left
     EXPECT_TRUE(colorNear(px(60, 2), kBlack));
 
     EXPECT_FALSE(gles2::writePng("/nonexistent-folder/x.png", gl.pixels(), 64, 32, error));

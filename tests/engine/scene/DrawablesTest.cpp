@@ -145,12 +145,11 @@ TEST_F(DrawablesTest, ClippingNodeOutOfSightOrCoveringItsChildrenSkipsTheStencil
     };
     const std::vector<std::string> clipped{"clip", "quad", "contents", "quad", "end"};
     const Case cases[] = {
-        {{100, 100}, false, false, clipped},
-        {{100, 700}, false, false, {}},         // above the screen: nothing shows through
-        {{-300, 100}, false, false, {}},        // left of it
-        {{100, 700}, true, false, clipped},     // inverted: everything outside shows
-        {{100, 100}, false, true, {"quad"}},    // the stencil covers the picture: no clip
-        {{100, 100}, true, true, clipped},      // inverted clips stay clips
+        {{100, 100}, false, false, clipped}, {{100, 700}, false, false, {}}, // above the screen: nothing shows through
+        {{-300, 100}, false, false, {}},                                     // left of it
+        {{100, 700}, true, false, clipped},                                  // inverted: everything outside shows
+        {{100, 100}, false, true, {"quad"}},                                 // the stencil covers the picture: no clip
+        {{100, 100}, true, true, clipped},                                   // inverted clips stay clips
     };
     for (const Case& c : cases) {
         ClippingNode* clip = ClippingNode::create(Sprite::createWithTexture(texture));

@@ -43,7 +43,10 @@ TEST_F(LabelTest, LaysOutGlyphsWithKerningAndSize) {
 }
 
 TEST_F(LabelTest, AlignsLinesWithinTheWidthLimit) {
-    struct Case { TextHAlignment alignment; float firstX; };
+    struct Case {
+        TextHAlignment alignment;
+        float firstX;
+    };
     for (Case c : {Case{TextHAlignment::LEFT, 0}, Case{TextHAlignment::CENTER, 20}, Case{TextHAlignment::RIGHT, 40}}) {
         Label* label = Label::createWithBMFont("label_font.fnt", "ab", c.alignment, 60);
         ASSERT_NE(label, nullptr);

@@ -37,8 +37,14 @@ public:
     void draw(Renderer&, const AffineTransform&) override {
         if (_drawn) _drawn->push_back(getTag());
     }
-    void onEnter() override { Node::onEnter(); ++entered; }
-    void onExit() override { Node::onExit(); ++exited; }
+    void onEnter() override {
+        Node::onEnter();
+        ++entered;
+    }
+    void onExit() override {
+        Node::onExit();
+        ++exited;
+    }
     int entered = 0, exited = 0;
 
 private:

@@ -46,10 +46,10 @@ TEST_F(PerSceneInstanceTest, OneObjectPerSceneAndAFreshOneAfterItGoes) {
     AutoreleasePool::current().drain();
     EXPECT_EQ(Board::getInstance(), board) << "the scene keeps it";
 
-    scene->release();  // the scene and its board go
+    scene->release(); // the scene and its board go
     ASSERT_NE(Board::getInstance(), nullptr);
     EXPECT_EQ(Board::builds, 2) << "its going forgot it: the next scene builds anew";
-    AutoreleasePool::current().drain();  // nobody keeps the new one: it goes too
+    AutoreleasePool::current().drain(); // nobody keeps the new one: it goes too
     Board::buildable = false;
     EXPECT_EQ(Board::getInstance(), nullptr) << "a board that cannot be built is none";
     Board::buildable = true;

@@ -52,14 +52,15 @@ protected:
 
     // Starts the game and waits for its window; false (with a failure) when none appears.
     void launch(const std::vector<std::string>& extra) {
-        std::vector<std::string> argv{PICNIC_BUILD_DIR "/picnic", "--trace", "--settings", (_dir / "settings.txt").string()};
+        std::vector<std::string> argv{PICNIC_BUILD_DIR "/picnic", "--trace", "--settings",
+                                      (_dir / "settings.txt").string()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         // The test process runs SDL offscreen and silent; the game gets the X server and the disk
         // audio driver, which plays in real time into a file.
-        _game = std::make_unique<XClient>(
-            *_x, argv,
-            std::vector<std::string>{"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
-                                     "SDL_DISKAUDIOFILE=" + (_dir / "audio.raw").string(), "ASAN_OPTIONS=detect_leaks=0"});
+        _game = std::make_unique<XClient>(*_x, argv,
+                                          std::vector<std::string>{"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
+                                                                   "SDL_DISKAUDIOFILE=" + (_dir / "audio.raw").string(),
+                                                                   "ASAN_OPTIONS=detect_leaks=0"});
         std::string out;
         ASSERT_EQ(_x->run("timeout 30 xdotool search --sync --onlyvisible --name '^Picnic$' 2>/dev/null", &out), 0)
             << "no window titled Picnic\n"
@@ -128,10 +129,11 @@ TEST_F(DesktopWindowTest, ALandscapeWindowShowsTheGameBetweenBordersAndOnlyItTak
     ASSERT_FALSE(screen.empty());
     ASSERT_TRUE(_x->windowOrigin(_window, left, top));
     auto at = [&](int x, int y) {
-        const size_t i = (static_cast<size_t>(top + y) * static_cast<size_t>(width) + static_cast<size_t>(left + x)) * 3;
+        const size_t i =
+            (static_cast<size_t>(top + y) * static_cast<size_t>(width) + static_cast<size_t>(left + x)) * 3;
         return eng::Rgb{screen[i], screen[i + 1], screen[i + 2]};
     };
-    {   // For people to look at: the window as the screen shows it.
+    { // For people to look at: the window as the screen shows it.
         std::vector<uint8_t> rgba;
         for (int y = 0; y < 500; ++y)
             for (int x = 0; x < 900; ++x) {
@@ -149,7 +151,8 @@ TEST_F(DesktopWindowTest, ALandscapeWindowShowsTheGameBetweenBordersAndOnlyItTak
     // The border: the ground's colour, one colour all over, with nothing drawn on it.
     const eng::Rgb border = at(3, 250);
     bool isGround = false;
-    for (VQColor ground : {COLOR_GRASS, COLOR_SNOW, COLOR_SAND}) isGround |= VQColorManager::getColor3B(ground) == border;
+    for (VQColor ground : {COLOR_GRASS, COLOR_SNOW, COLOR_SAND})
+        isGround |= VQColorManager::getColor3B(ground) == border;
     EXPECT_TRUE(isGround) << int(border.r) << "," << int(border.g) << "," << int(border.b);
     int stray = 0;
     for (int y = 0; y < 500; y += 2) {

@@ -31,8 +31,8 @@ TEST(LifecycleTest, ReportsEachTripToTheBackgroundOnce) {
     const Step steps[] = {
         {lifecycleEvent(SDL_WINDOWEVENT_SHOWN), None, false},
         {lifecycleEvent(SDL_WINDOWEVENT_FOCUS_LOST), Back, true},
-        {lifecycleEvent(SDL_WINDOWEVENT_MINIMIZED), None, true},  // already in the background
-        {lifecycleEvent(SDL_WINDOWEVENT_RESTORED), None, true},   // still without focus
+        {lifecycleEvent(SDL_WINDOWEVENT_MINIMIZED), None, true}, // already in the background
+        {lifecycleEvent(SDL_WINDOWEVENT_RESTORED), None, true},  // still without focus
         {lifecycleEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Fore, false},
         {lifecycleEvent(SDL_WINDOWEVENT_MOVED), None, false},
         {lifecycleEvent(SDL_WINDOWEVENT_MINIMIZED), Back, true},

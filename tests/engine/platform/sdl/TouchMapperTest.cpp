@@ -69,14 +69,14 @@ TEST(TouchMapperTest, MapsMouseAndFingersToTouchesInSceneCoordinates) {
         {mouseButton(SDL_MOUSEBUTTONDOWN, 240, 427), "began 0@160,285"}, // centre of the window
         {mouseMotion(0, 854), "moved 0@0,0"},                            // bottom-left corner
         {mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT), "none"},
-        {finger(SDL_FINGERDOWN, 100, 1.0f, 0.0f), "began 1@320,569"},     // id 0 is the mouse's
+        {finger(SDL_FINGERDOWN, 100, 1.0f, 0.0f), "began 1@320,569"}, // id 0 is the mouse's
         {mouseButton(SDL_MOUSEBUTTONUP, 480, 0), "ended 0@320,569"},
-        {finger(SDL_FINGERDOWN, 200, 0.5f, 0.5f), "began 0@160,285"},     // smallest free id
+        {finger(SDL_FINGERDOWN, 200, 0.5f, 0.5f), "began 0@160,285"}, // smallest free id
         {finger(SDL_FINGERMOTION, 100, 0.25f, 0.75f), "moved 1@80,142"},
         {finger(SDL_FINGERUP, 200, 0.5f, 0.5f), "ended 0@160,285"},
-        {finger(SDL_FINGERUP, 200, 0.5f, 0.5f), "none"},                 // already up
-        {finger(SDL_FINGERMOTION, 999, 0.5f, 0.5f), "none"},             // never down
-        {mouseMotion(100, 100), "none"},                                 // button is up
+        {finger(SDL_FINGERUP, 200, 0.5f, 0.5f), "none"},     // already up
+        {finger(SDL_FINGERMOTION, 999, 0.5f, 0.5f), "none"}, // never down
+        {mouseMotion(100, 100), "none"},                     // button is up
         {finger(SDL_FINGERUP, 100, 0.0f, 1.0f), "ended 1@0,0"},
     };
     TouchMapper m = makeMapper();
@@ -101,9 +101,12 @@ TEST(TouchMapperTest, MouseEventsMadeFromFingersAreIgnoredSoATapCountsOnce) {
     for (const SDL_Event& e : tap) {
         auto t = m.map(e);
         if (!t) continue;
-        if (t->phase == TouchPhase::Began) ++began;
-        else if (t->phase == TouchPhase::Ended) ++ended;
-        else ++other;
+        if (t->phase == TouchPhase::Began)
+            ++began;
+        else if (t->phase == TouchPhase::Ended)
+            ++ended;
+        else
+            ++other;
     }
     EXPECT_EQ(began, 1);
     EXPECT_EQ(ended, 1);
@@ -130,13 +133,13 @@ TEST(TouchMapperTest, OnlyThePictureTakesTouchesAndHeldOnesStayOnItsEdge) {
     TouchMapper m;
     m.setGeometry({{960, 540}, {1920, 1080}, {555, 0, 810, 1080}, 320});
     const std::pair<SDL_Event, const char*> steps[] = {
-        {mouseButton(SDL_MOUSEBUTTONDOWN, 100, 270), "none"},           // left border
-        {mouseMotion(480, 270), "none"},                                // that press never began
+        {mouseButton(SDL_MOUSEBUTTONDOWN, 100, 270), "none"}, // left border
+        {mouseMotion(480, 270), "none"},                      // that press never began
         {mouseButton(SDL_MOUSEBUTTONUP, 100, 270), "none"},
         {mouseButton(SDL_MOUSEBUTTONDOWN, 480, 270), "began 0@160,213"}, // centre
-        {mouseMotion(50, 270), "moved 0@0,213"},                        // dragged out: on the edge
+        {mouseMotion(50, 270), "moved 0@0,213"},                         // dragged out: on the edge
         {mouseButton(SDL_MOUSEBUTTONUP, 950, 0), "ended 0@320,427"},
-        {finger(SDL_FINGERDOWN, 1, 0.95f, 0.5f), "none"},               // right border
+        {finger(SDL_FINGERDOWN, 1, 0.95f, 0.5f), "none"}, // right border
         {finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f), "none"},
         {finger(SDL_FINGERDOWN, 2, 0.5f, 1.0f), "began 0@160,0"},
         {finger(SDL_FINGERUP, 1, 0.5f, 0.5f), "none"},

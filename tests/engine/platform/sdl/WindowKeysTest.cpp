@@ -55,14 +55,13 @@ TEST_P(FirstWindowSizeTest, PortraitAtMostNinetyPercentOfTheUsableHeight) {
     EXPECT_EQ(sdl::firstWindowSize(c.usable, c.display), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Displays, FirstWindowSizeTest,
-    ::testing::Values(SizeCase{"laptop_with_panel", {1366, 736}, {1366, 768}, {372, 662}},
-                      SizeCase{"full_hd", {1920, 1050}, {1920, 1080}, {532, 945}},
-                      SizeCase{"monitor_5x4", {1280, 1024}, {1280, 1024}, {518, 921}},
-                      SizeCase{"portrait_phone_like", {300, 1000}, {300, 1000}, {300, 533}},
-                      SizeCase{"no_usable_area", {0, 0}, {1366, 768}, {389, 691}},
-                      SizeCase{"nothing_known", {0, 0}, {0, 0}, {480, 854}}),
-    [](const ::testing::TestParamInfo<SizeCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Displays, FirstWindowSizeTest,
+                         ::testing::Values(SizeCase{"laptop_with_panel", {1366, 736}, {1366, 768}, {372, 662}},
+                                           SizeCase{"full_hd", {1920, 1050}, {1920, 1080}, {532, 945}},
+                                           SizeCase{"monitor_5x4", {1280, 1024}, {1280, 1024}, {518, 921}},
+                                           SizeCase{"portrait_phone_like", {300, 1000}, {300, 1000}, {300, 533}},
+                                           SizeCase{"no_usable_area", {0, 0}, {1366, 768}, {389, 691}},
+                                           SizeCase{"nothing_known", {0, 0}, {0, 0}, {480, 854}}),
+                         [](const ::testing::TestParamInfo<SizeCase>& param) { return std::string(param.param.name); });
 
 } // namespace
