@@ -7,6 +7,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import urllib.parse
 
 import browser
 
@@ -190,6 +191,84 @@ class WebBuildTest(unittest.TestCase):
         left, right = inside[0], inside[-1] + 1
         self.assertAlmostEqual((right - left) / height, PHONE[0] / PHONE[1], delta=0.02)
         self.assertLessEqual(abs(left - (width - right)), 2, "the picture is centred")
+
+
+@unittest.skipUnless(SITE and browser.find_chromium(), "needs PICNIC_WEB_SITE and Chromium")
+class WebScriptTest(unittest.TestCase):
+    """?--script=NAME: a file beside the page, fetched before the game starts, run frame by frame."""
+
+    SCRIPTS = {
+        # The intro, OK on the consent box, then play (scene units, origin bottom-left).
+        "play.script": "seconds 4\ntap %d %d\nseconds 1\ntap %d %d\nseconds 2\n" % (CONSENT_OK + PLAY),
+        "scripts/bad.script": "frames 30\n\ntap 1 nowhere\nframes 600\n",
+    }
+
+    @classmethod
+    def setUpClass(cls):
+        # The built site, and the scripts beside its page, in a folder of this test's own.
+        cls.folder = tempfile.TemporaryDirectory()
+        for entry in os.listdir(SITE):
+            os.symlink(os.path.join(os.path.abspath(SITE), entry), os.path.join(cls.folder.name, entry))
+        for name, text in cls.SCRIPTS.items():
+            os.makedirs(os.path.dirname(os.path.join(cls.folder.name, name)), exist_ok=True)
+            with open(os.path.join(cls.folder.name, name), "w") as f:
+                f.write(text)
+        cls.site = browser.Site(cls.folder.name)
+        cls.browser = browser.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.stop()
+        cls.folder.cleanup()
+
+    def setUp(self):
+        self.page = self.browser.new_page(*PHONE)
+
+    def tearDown(self):
+        self.page.close()
+
+    def ended(self, seconds):
+        self.page.wait_for(lambda p: p.evaluate("Module.picnicEnded") is not None, seconds, "the end of the script")
+        return self.page.evaluate("Module.picnicEnded")
+
+    def page_message(self):
+        return self.page.evaluate("getComputedStyle(document.getElementById('loading')).display === 'none' ? ''"
+                                  " : document.getElementById('message').textContent")
+
+    def test_a_script_beside_the_page_plays_and_the_page_hears_the_end(self):
+        self.page.goto(self.site.url("--trace&--script=play.script"))
+        self.assertEqual(self.ended(180), 0)
+        self.assertEqual(self.page.lines("trace: scene "),
+                         ["trace: scene SceneIntro", "trace: scene SceneStart", "trace: scene SceneGame"])
+        settings = self.page.evaluate("FS.readFile('/settings/settings.txt', {encoding: 'utf8'})")
+        self.assertIn("Skerrow_EUCOOKIE=true", settings)
+        self.assertEqual(self.page_message(), "")
+
+    def test_a_bad_or_missing_script_is_said_on_the_page_with_the_desktops_status(self):
+        missing_status = 2
+        if NATIVE:
+            missing_status = subprocess.run([NATIVE, "--headless", "--script", os.path.join(self.folder.name, "none")],
+                                            capture_output=True, timeout=60,
+                                            env={**os.environ, "SDL_VIDEODRIVER": "dummy"}).returncode
+        refused = "only a file beside the page"
+        cases = [  # name, exit status, the page's message, the console's line
+            ("none.script", missing_status, 'the script "none.script" could not be loaded (HTTP 404)', "HTTP 404"),
+            ("../index.html", missing_status, refused, refused),
+            ("/index.html", missing_status, refused, refused),
+            ("http://example.com/x", missing_status, refused, refused),
+            ("scripts/bad.script", 2, "The script stopped with status 2",
+             "scripts/bad.script line 3: bad coordinates '1 nowhere'"),
+        ]
+        for name, status, message, line in cases:
+            with self.subTest(name=name):
+                self.page.console.clear()
+                self.page.goto(self.site.url("--trace&--script=" + urllib.parse.quote(name, safe="")))
+                self.assertEqual(self.ended(120), status)
+                self.assertIn(message, self.page_message())
+                self.assertTrue(self.page.lines(line), self.page.console[-10:])
+        # The lines before the bad one ran: 30 frames of the intro, the start screen not yet.
+        self.assertFalse(self.page.lines("trace: scene SceneStart"))
 
 
 if __name__ == "__main__":

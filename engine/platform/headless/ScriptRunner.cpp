@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -81,43 +82,149 @@ std::optional<Touches> touchList(const std::vector<std::string>& words, std::str
 ScriptRunner::ScriptRunner(Application& app, Screenshot screenshot) : _app(app), _screenshot(std::move(screenshot)) {}
 
 int ScriptRunner::run(std::istream& in, const std::string& name) {
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::vector<std::string> words = splitWords(line);
-        if (words.empty()) continue;
-        bool quit = false;
-        std::string error = runCommand(words, quit);
-        if (!error.empty()) {
-            warn("%s line %d: %s", name.c_str(), number, error.c_str());
-            return 2;
+    start(in, name);
+    while (step(-1, true)) {}
+    return _status;
+}
+
+void ScriptRunner::start(std::istream& in, const std::string& name) {
+    _in = &in;
+    _name = name;
+    _line = 0;
+    _steps.clear();
+    _settleSince = -1;
+    _finished = false;
+    _status = 0;
+}
+
+bool ScriptRunner::advance(long frameBudget) { return step(frameBudget, false); }
+
+void ScriptRunner::fail(const std::string& why) {
+    warn("%s line %d: %s", _name.c_str(), _line, why.c_str());
+    _status = 2;
+    _finished = true;
+    _steps.clear();
+}
+
+bool ScriptRunner::step(long frameBudget, bool blocking) {
+    using Clock = std::chrono::steady_clock;
+    long framesRun = 0;
+    while (!_finished && (frameBudget < 0 || framesRun < frameBudget)) {
+        if (_steps.empty()) {
+            // The line before has run: a quit it asked for ends the script here.
+            if (_line > 0 && isQuitRequested()) {
+                _finished = true;
+                break;
+            }
+            std::string line;
+            if (!std::getline(*_in, line)) {
+                _finished = true;
+                break;
+            }
+            ++_line;
+            std::vector<std::string> words = splitWords(line);
+            if (words.empty()) continue;
+            if (std::string error = parse(words); !error.empty()) fail(error);
+            continue;
         }
-        if (quit || isQuitRequested()) break;
+        Step& s = _steps.front();
+        switch (s.kind) {
+            case Kind::Touches:
+                EventDispatcher::getInstance()->dispatchTouches(s.phase, s.touches);
+                break;
+            case Kind::Frames:
+                // A quit asked for in a frame skips the rest of the line's frames.
+                if (s.frames > 0 && !isQuitRequested()) {
+                    Director::getInstance()->mainLoop(kFrameSeconds);
+                    ++framesRun;
+                    if (--s.frames > 0) continue;
+                }
+                break;
+            case Kind::Background:
+                _app.applicationDidEnterBackground();
+                break;
+            case Kind::Foreground:
+                _app.applicationWillEnterForeground();
+                break;
+            case Kind::Settle: {
+                bool done = true;
+                if (blocking) {
+                    done = waitForPendingWork(kSettleLimitSeconds);
+                } else if (hasPendingWork()) {
+                    const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+                    if (_settleSince < 0) _settleSince = now;
+                    if (now - _settleSince < kSettleLimitSeconds) return true; // asked again next time
+                    done = false;
+                }
+                _settleSince = -1;
+                if (!done) warn("settle: outside work still going after %.0f s", kSettleLimitSeconds);
+                break;
+            }
+            case Kind::Screenshot:
+                if (!_screenshot) {
+                    fail("screenshots need a renderer that draws pixels (this run has none)");
+                    continue;
+                }
+                if (!_screenshot(s.file)) {
+                    fail("cannot write the screenshot '" + s.file + "'");
+                    continue;
+                }
+                break;
+            case Kind::Dump: {
+                std::string error;
+                if (!writeSceneDump(s.file, error)) {
+                    fail(error);
+                    continue;
+                }
+                break;
+            }
+            case Kind::Quit:
+                _finished = true;
+                _steps.clear();
+                continue;
+        }
+        _steps.pop_front();
     }
-    return 0;
+    return !_finished;
 }
 
-void ScriptRunner::runFrames(long count) {
-    for (long i = 0; i < count && !isQuitRequested(); ++i) Director::getInstance()->mainLoop(kFrameSeconds);
+void ScriptRunner::frames(long count) {
+    Step s;
+    s.kind = Kind::Frames;
+    s.frames = count;
+    _steps.push_back(std::move(s));
 }
 
-std::string ScriptRunner::runCommand(const std::vector<std::string>& words, bool& quit) {
+std::string ScriptRunner::parse(const std::vector<std::string>& words) {
     const std::string& command = words[0];
     const size_t args = words.size() - 1;
     auto arity = [&](size_t n, const char* usage) -> std::string {
         return args == n ? std::string{} : std::string("usage: ") + usage;
     };
-    EventDispatcher* dispatcher = EventDispatcher::getInstance();
+    auto touch = [this](TouchPhase phase, Touches touches) {
+        Step s;
+        s.kind = Kind::Touches;
+        s.phase = phase;
+        s.touches = std::move(touches);
+        _steps.push_back(std::move(s));
+    };
+    auto withFile = [this](Kind kind, const std::string& file) {
+        Step s;
+        s.kind = kind;
+        s.file = file;
+        _steps.push_back(std::move(s));
+    };
 
     if (command == "frames") {
         if (auto e = arity(1, "frames N"); !e.empty()) return e;
         auto n = wholeNumber(words[1]);
         if (!n || *n < 0 || *n > kMaxFrames) return "bad frame count '" + words[1] + "'";
-        runFrames(*n);
+        frames(*n);
     } else if (command == "seconds") {
         if (auto e = arity(1, "seconds S"); !e.empty()) return e;
         auto s = realNumber(words[1]);
         if (!s || *s < 0 || *s / kFrameSeconds > kMaxFrames) return "bad number of seconds '" + words[1] + "'";
-        runFrames(std::lround(*s / kFrameSeconds));
+        frames(std::lround(*s / kFrameSeconds));
     } else if (command == "down" || command == "move" || command == "up" || command == "cancel") {
         std::string error;
         auto touches = touchList(words, error);
@@ -126,15 +233,15 @@ std::string ScriptRunner::runCommand(const std::vector<std::string>& words, bool
                            : command == "move" ? TouchPhase::Moved
                            : command == "up"   ? TouchPhase::Ended
                                                : TouchPhase::Cancelled;
-        dispatcher->dispatchTouches(phase, *touches);
+        touch(phase, std::move(*touches));
     } else if (command == "tap") {
         if (auto e = arity(2, "tap X Y"); !e.empty()) return e;
         auto x = realNumber(words[1]), y = realNumber(words[2]);
         if (!x || !y) return "bad coordinates '" + words[1] + " " + words[2] + "'";
-        dispatcher->dispatchTouches(TouchPhase::Began, {{0, {*x, *y}}});
-        runFrames(1);
-        dispatcher->dispatchTouches(TouchPhase::Ended, {{0, {*x, *y}}});
-        runFrames(1);
+        touch(TouchPhase::Began, {{0, {*x, *y}}});
+        frames(1);
+        touch(TouchPhase::Ended, {{0, {*x, *y}}});
+        frames(1);
     } else if (command == "drag") {
         if (auto e = arity(6, "drag ID X1 Y1 X2 Y2 N"); !e.empty()) return e;
         auto id = wholeNumber(words[1]);
@@ -146,39 +253,32 @@ std::string ScriptRunner::runCommand(const std::vector<std::string>& words, bool
         }
         auto steps = wholeNumber(words[6]);
         if (!steps || *steps < 0 || *steps > kMaxFrames) return "bad number of moves '" + words[6] + "'";
-        const int touch = static_cast<int>(*id);
+        const int finger = static_cast<int>(*id);
         const Point from{*c[0], *c[1]}, to{*c[2], *c[3]};
-        dispatcher->dispatchTouches(TouchPhase::Began, {{touch, from}});
-        runFrames(1);
+        touch(TouchPhase::Began, {{finger, from}});
+        frames(1);
         for (long i = 1; i <= *steps; ++i) {
             float t = static_cast<float>(i) / static_cast<float>(*steps);
-            dispatcher->dispatchTouches(TouchPhase::Moved, {{touch, from + (to - from) * t}});
-            runFrames(1);
+            touch(TouchPhase::Moved, {{finger, from + (to - from) * t}});
+            frames(1);
         }
-        dispatcher->dispatchTouches(TouchPhase::Ended, {{touch, to}});
-        runFrames(1);
+        touch(TouchPhase::Ended, {{finger, to}});
+        frames(1);
     } else if (command == "background" || command == "foreground") {
         if (auto e = arity(0, command == "background" ? "background" : "foreground"); !e.empty()) return e;
-        if (command == "background") {
-            _app.applicationDidEnterBackground();
-        } else {
-            _app.applicationWillEnterForeground();
-        }
+        _steps.emplace_back().kind = command == "background" ? Kind::Background : Kind::Foreground;
     } else if (command == "settle") {
         if (auto e = arity(0, "settle"); !e.empty()) return e;
-        if (!waitForPendingWork(kSettleLimitSeconds))
-            warn("settle: outside work still going after %.0f s", kSettleLimitSeconds);
+        _steps.emplace_back().kind = Kind::Settle;
     } else if (command == "screenshot") {
         if (auto e = arity(1, "screenshot FILE.png"); !e.empty()) return e;
-        if (!_screenshot) return "screenshots need a renderer that draws pixels (this run has none)";
-        if (!_screenshot(words[1])) return "cannot write the screenshot '" + words[1] + "'";
+        withFile(Kind::Screenshot, words[1]);
     } else if (command == "dump") {
         if (auto e = arity(1, "dump FILE.json"); !e.empty()) return e;
-        std::string error;
-        if (!writeSceneDump(words[1], error)) return error;
+        withFile(Kind::Dump, words[1]);
     } else if (command == "quit") {
         if (auto e = arity(0, "quit"); !e.empty()) return e;
-        quit = true;
+        _steps.emplace_back().kind = Kind::Quit;
     } else {
         return "unknown command '" + command + "'";
     }

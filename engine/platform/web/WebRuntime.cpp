@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/View.h"
+#include "engine/platform/headless/ScriptRunner.h"
 #include "engine/platform/sdl/MixerAudioEngine.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
@@ -53,9 +55,10 @@ EM_JS(void, syncSettingsToIndexedDb, (), {
     else sync();
 });
 
-// The built-in player's games are over: the page says so.
-EM_JS(void, tellPageTheGameEnded, (), {
-    if (Module.onGameEnded) Module.onGameEnded(0);
+// The game is over (the built-in player's games, a quit, the end of a script): the page says
+// so, with the exit status.
+EM_JS(void, tellPageTheGameEnded, (int status), {
+    if (Module.onGameEnded) Module.onGameEnded(status);
 });
 // clang-format on
 
@@ -65,6 +68,9 @@ struct Web {
     gles2::GLES2Renderer* renderer = nullptr; // owned by the Director
     sdl::TouchMapper touches;
     std::unique_ptr<sdl::StatsReporter> stats;
+    // A --script run: the page fetched the file into the virtual file system before main.
+    std::ifstream scriptFile;
+    std::unique_ptr<ScriptRunner> script;
     bool seeded = false;
     bool hidden = false;
     double lastSeconds = 0;
@@ -118,12 +124,29 @@ void frame(void* arg) {
         if (auto touch = w.touches.map(event))
             EventDispatcher::getInstance()->dispatchTouches(touch->phase, touch->touches);
     }
-    if (isQuitRequested()) {
+    if (w.script && w.script->finished()) {
+        const int status = w.script->status();
+        w.script.reset();
+        w.scriptFile.close();
         endRun(w);
-        tellPageTheGameEnded();
+        tellPageTheGameEnded(status);
+        return;
+    }
+    if (!w.script && isQuitRequested()) {
+        endRun(w);
+        tellPageTheGameEnded(0);
         return;
     }
     const double now = secondsNow();
+    if (w.script) {
+        // The script's frames are its own: one of 1/60 s per callback, as in a headless run.
+        w.lastSeconds = now;
+        w.script->advance(1);
+        if (w.stats && director->getRenderer()) {
+            if (auto line = w.stats->frame(director->getRenderer()->lastFrameStats(), now)) log("%s", line->c_str());
+        }
+        return;
+    }
     // A seeded run steps exactly 1/60 s per frame, whatever the browser's frame timing, so it
     // plays the same game as anywhere else; otherwise a long stall counts as one slow frame.
     const double dt = w.seeded ? 1.0 / 60.0 : std::clamp(now - w.lastSeconds, 0.0, 0.25);
@@ -189,6 +212,20 @@ int runInBrowser(Application& app, const Options& options) {
     if (!director->getOpenGLView()) director->setOpenGLView(view);
     view->show();
     w.lastSeconds = secondsNow();
+    if (!options.script.empty()) {
+        w.scriptFile.open(options.script);
+        if (!w.scriptFile) {
+            warn("Cannot read the script '%s'", options.script.c_str());
+            endRun(w);
+            return 2;
+        }
+        // Pixels cannot be read back into a file here; a screenshot line says so and stops.
+        w.script = std::make_unique<ScriptRunner>(app, [](const std::string& file) {
+            warn("screenshot %s: screenshots are not supported in the browser", file.c_str());
+            return false;
+        });
+        w.script->start(w.scriptFile, options.script);
+    }
     // One frame per animation frame of the browser; runApplication returns now and the page
     // goes on calling frame().
     emscripten_set_main_loop_arg(frame, &w, 0, false);

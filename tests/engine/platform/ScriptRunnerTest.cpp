@@ -172,6 +172,55 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithItsNumberAndStatusTwo) {
     }
 }
 
+// A runtime that draws one frame per callback advances the script frame by frame: the same
+// touches on the same frames as a whole run, a bad line still reported once it is reached, and
+// a settle that waits across calls without running frames.
+TEST_F(ScriptRunnerTest, AdvancingFrameByFramePlaysTheSameRun) {
+    const std::string script = "down 0 10 20\nframes 3\nsettle\ntap 5 6\ndrag 2 0 0 30 60 2\nbackground\n"
+                               "frames 2\nforeground\nseconds 0.05\nup 0 10 20\n";
+    ASSERT_EQ(run(script), 0);
+    const std::vector<std::string> whole = app.heard;
+    const unsigned wholeFrames = frames();
+    ASSERT_EQ(wholeFrames, 12u); // the two in the background draw nothing
+
+    testsupport::resetEngine();
+    ScriptApp stepped;
+    ASSERT_TRUE(stepped.applicationDidFinishLaunching());
+    auto steppedFrames = [&] { return Director::getInstance()->getTotalFrames() - stepped.startFrame; };
+    std::atomic<int> polls{0};
+    const int probe = addPendingWorkProbe([&] { return ++polls < 4; });
+    std::istringstream in(script);
+    ScriptRunner runner(stepped, nullptr);
+    runner.start(in, "test.script");
+    int calls = 0;
+    std::vector<unsigned> framesAfterCall;
+    while (runner.advance(1)) {
+        framesAfterCall.push_back(steppedFrames());
+        ASSERT_LT(++calls, 1000);
+    }
+    removePendingWorkProbe(probe);
+    EXPECT_TRUE(runner.finished());
+    EXPECT_EQ(runner.status(), 0);
+    EXPECT_EQ(stepped.heard, whole);
+    EXPECT_EQ(steppedFrames(), wholeFrames);
+    // Never more than one frame a call; the settle took calls of its own with no frame.
+    for (size_t i = 1; i < framesAfterCall.size(); ++i) EXPECT_LE(framesAfterCall[i] - framesAfterCall[i - 1], 1u);
+    EXPECT_GE(polls.load(), 4);
+    EXPECT_GT(calls, static_cast<int>(wholeFrames) + 1);
+
+    // A bad line: the lines before it run first, over several calls.
+    std::istringstream bad("frames 3\nframes x\nframes 5\n");
+    runner.start(bad, "bad.script");
+    const unsigned before = steppedFrames();
+    LogCapture capture;
+    int badCalls = 0;
+    while (runner.advance(1)) ++badCalls;
+    EXPECT_EQ(runner.status(), 2);
+    EXPECT_EQ(steppedFrames() - before, 3u);
+    EXPECT_EQ(badCalls, 3);
+    EXPECT_TRUE(capture.contains("bad.script line 2: bad frame count 'x'"));
+}
+
 TEST_F(ScriptRunnerTest, ScreenshotsGoThroughTheRuntimesHook) {
     std::vector<std::string> shots;
     auto hook = [&](const std::string& file) {
