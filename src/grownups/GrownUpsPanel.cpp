@@ -7,6 +7,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "sound/VQSoundManager.h"
 #include "ui/BoxClosing.h"
+#include "ui/BoxPanel.h"
 #include "ui/HitTest.h"
 #include "ui/VQColorManager.h"
 
@@ -23,18 +24,7 @@ bool GrownUpsPanel::init() {
     if (!initWithColor({0, 0, 0, kDimming})) return false;
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
 
-    _contentLayer = eng::Layer::create();
-    if (!_contentLayer) return false;
-    _contentLayer->setPosition(0, 0);
-    addChild(_contentLayer, 10);
-
-    _panel = eng::Scale9Sprite::createWithSpriteFrameName("9slicebg.png");
-    if (!_panel) return false;
-    _panel->setContentSize(kPanelSize);
-    _panel->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-    _panel->setColor(VQColorManager::getColor3B(COLOR_PANEL));
-    _panel->setOpacity(250);
-    _contentLayer->addChild(_panel, 10);
+    if (!addBoxPanel(this, visible, kPanelSize, _contentLayer, _panel)) return false;
     const eng::Point p = _panel->getPosition();
 
     if (!buildSwitch(_music, "grownups_music.png", {p.x - kSwitchOffsetX, p.y + kSwitchRaise}) ||

@@ -8,6 +8,7 @@
 #include "grownups/GrownUpsPanel.h"
 #include "grownups/VQAdsHome.h"
 #include "ui/BoxClosing.h"
+#include "ui/BoxPanel.h"
 #include "ui/VQColorManager.h"
 
 namespace {
@@ -22,20 +23,8 @@ constexpr float kQuestionScale = 1.5f;
 bool VQParentGate::init() {
     if (!initWithColor({0, 0, 0, kGateDimming})) return false;
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
-    const float w = _visibleSize.width, h = _visibleSize.height;
 
-    _contentLayer = eng::Layer::create();
-    if (!_contentLayer) return false;
-    _contentLayer->setPosition(0, 0);
-    addChild(_contentLayer, 10);
-
-    _panel = eng::Scale9Sprite::createWithSpriteFrameName("9slicebg.png");
-    if (!_panel) return false;
-    _panel->setContentSize(kGatePanelSize);
-    _panel->setPosition(w * 0.5f, h * 0.5f);
-    _panel->setColor(VQColorManager::getColor3B(COLOR_PANEL));
-    _panel->setOpacity(250);
-    _contentLayer->addChild(_panel, 10);
+    if (!addBoxPanel(this, _visibleSize, kGatePanelSize, _contentLayer, _panel)) return false;
     const eng::Point p = _panel->getPosition();
     const float ph = _panel->getContentSize().height;
 
