@@ -58,12 +58,7 @@ bool openSurface(Surface& out, Size frameSize, bool fullscreen, std::string& err
     renderer->followView(view);
     out.renderer = renderer.get();
     Director::getInstance()->setRenderer(std::move(renderer));
-    View::setFactory([view](const std::string& title, Size) -> View* {
-        view->setTitle(title);
-        view->retain(); // the factory's result is autoreleased; the surface keeps its own reference
-        view->autorelease();
-        return view;
-    });
+    view->offerAsEveryView();
     return true;
 }
 

@@ -58,6 +58,15 @@ void SdlGLView::setTitle(const std::string& title) {
     SDL_SetWindowTitle(_window, title.c_str());
 }
 
+void SdlGLView::offerAsEveryView() {
+    View::setFactory([this](const std::string& title, Size) -> View* {
+        setTitle(title);
+        retain(); // the factory's result is autoreleased
+        autorelease();
+        return this;
+    });
+}
+
 void SdlGLView::setIcon(const std::vector<uint8_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
     // SDL copies the pixels; the surface only borrows them for the call.

@@ -34,6 +34,8 @@ public:
     ~SdlGLView() override;
 
     void setTitle(const std::string& title);
+    // From now on View::create hands out this view, retitled; the caller keeps its own reference.
+    void offerAsEveryView();
     // The window's icon from straight-alpha RGBA pixels, top row first.
     void setIcon(const std::vector<uint8_t>& rgba, int width, int height);
     void show();

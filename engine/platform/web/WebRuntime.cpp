@@ -192,12 +192,7 @@ int runInBrowser(Application& app, const Options& options) {
     renderer->followView(view);
     w.renderer = renderer.get();
     Director::getInstance()->setRenderer(std::move(renderer));
-    View::setFactory([view](const std::string& title, Size) -> View* {
-        view->setTitle(title);
-        view->retain(); // the factory's result is autoreleased; the runtime keeps its own reference
-        view->autorelease();
-        return view;
-    });
+    view->offerAsEveryView();
     // Suspended until the page's first touch end or click resumes the browser's audio.
     if (auto audio = MixerAudioEngine::create()) AudioEngine::setInstance(std::move(audio));
     UrlOpener::setInstance(std::make_unique<sdl::SdlUrlOpener>());
