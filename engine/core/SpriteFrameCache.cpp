@@ -9,8 +9,8 @@
 #include <vector>
 
 #if defined(__linux__)
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include "engine/base/Log.h"
@@ -154,12 +154,11 @@ constexpr std::launch kDecodeLaunch = std::launch::deferred;
 constexpr std::launch kDecodeLaunch = std::launch::async;
 #endif
 
-// The worker decodes only when nothing else wants the processor: the frames being drawn meanwhile
-// come first. Waiting for it idles the main thread, which lets it run.
+// The worker decodes at a lower priority: the frames drawn meanwhile (the first one above all)
+// come first where they share a processor.
 void yieldToFrames() {
 #if defined(__linux__)
-    sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
 }
 } // namespace

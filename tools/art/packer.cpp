@@ -44,7 +44,7 @@ std::vector<size_t> packingOrder(const std::vector<PackSize>& sizes) {
 std::optional<PackResult> packTight(const std::vector<PackSize>& sizes, int margin, int maxSide) {
     const std::vector<size_t> order = packingOrder(sizes);
     std::optional<PackResult> best;
-    for (int width = 64; width <= maxSide; width *= 2) {
+    for (int width = 64; width <= maxSide; width += 4) {
         auto places = shelfPack(sizes, order, margin, width, maxSide);
         if (!places) continue;
         int height = 1;
