@@ -35,7 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
-    double update, draw, present; // microseconds
+    double update, draw, drawCpu, present; // microseconds
     unsigned drawCalls, quads, stencilClears;
 };
 
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         const std::string screen = screenName();
         if (!byScreen.count(screen)) order.push_back(screen);
         byScreen[screen].push_back(
-            {t.update * 1e6, t.draw * 1e6, 0, stats.drawCalls, stats.quads, stats.stencilClears});
+            {t.update * 1e6, t.draw * 1e6, t.drawCpu * 1e6, 0, stats.drawCalls, stats.quads, stats.stencilClears});
         previousScreen = screen;
         if (frames++ % 30 == 0) rssAnonMax = std::max(rssAnonMax, statusMegabytes("RssAnon"));
     };
@@ -172,8 +172,9 @@ int main(int argc, char** argv) {
     std::printf("%s, %dx%d, seed %u, %d game(s)\n", useGl ? "offscreen GL" : "null renderer",
                 static_cast<int>(options.frameSize->width), static_cast<int>(options.frameSize->height), *options.seed,
                 options.autoplayGames);
-    std::printf("%-18s %6s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n", "screen", "frames", "update us med/p99",
-                "draw us med/p99", "present us med/p99", "calls med/max", "quads med/max", "clears max");
+    std::printf("%-18s %6s | %-17s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n", "screen", "frames",
+                "update us med/p99", "draw us med/p99", "draw CPU med/p99", "present us med/p99", "calls med/max",
+                "quads med/max", "clears max");
     for (const std::string& screen : order) {
         const std::vector<Sample>& s = byScreen[screen];
         auto column = [&](auto field) {
@@ -181,13 +182,16 @@ int main(int argc, char** argv) {
             for (const Sample& x : s) v.push_back(x.*field);
             return v;
         };
-        const auto update = column(&Sample::update), draw = column(&Sample::draw), present = column(&Sample::present);
+        const auto update = column(&Sample::update), draw = column(&Sample::draw), drawCpu = column(&Sample::drawCpu),
+                   present = column(&Sample::present);
         const auto calls = column(&Sample::drawCalls), quads = column(&Sample::quads),
                    clears = column(&Sample::stencilClears);
-        std::printf("%-18s %6zu | %7.0f / %7.0f | %7.0f / %7.0f | %7.0f / %7.0f | %5u / %5u | %5u / %5u | %u\n",
+        std::printf("%-18s %6zu | %7.0f / %7.0f | %7.0f / %7.0f | %7.0f / %7.0f | %7.0f / %7.0f | %5u / %5u | %5u / "
+                    "%5u | %u\n",
                     screen.c_str(), s.size(), percentile(update, 0.5), percentile(update, 0.99), percentile(draw, 0.5),
-                    percentile(draw, 0.99), percentile(present, 0.5), percentile(present, 0.99), percentile(calls, 0.5),
-                    percentile(calls, 1.0), percentile(quads, 0.5), percentile(quads, 1.0), percentile(clears, 1.0));
+                    percentile(draw, 0.99), percentile(drawCpu, 0.5), percentile(drawCpu, 0.99),
+                    percentile(present, 0.5), percentile(present, 0.99), percentile(calls, 0.5), percentile(calls, 1.0),
+                    percentile(quads, 0.5), percentile(quads, 1.0), percentile(clears, 1.0));
     }
     std::printf("slowest frame: %.1f ms (%.1f ms of it presenting), on the %s\n", worstFrameMs, worstFramePresentMs,
                 worstFrameScreen.c_str());

@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "engine/base/Clock.h"
@@ -18,6 +19,13 @@ namespace eng {
 namespace {
 // The design resolution, used for the visible size until a view exists.
 constexpr Size kDesignSize{320, 426};
+
+// CPU time of the calling thread, in seconds.
+double threadCpuSeconds() {
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // A plain Scene is only the wrapper of what it shows: its first child names it.
 std::string sceneName(const Scene* scene) {
@@ -103,7 +111,9 @@ void Director::mainLoop(float dt) {
     const Clock::time_point updated = Clock::now();
     _times.update = seconds(start, updated);
 
+    const double drawStart = threadCpuSeconds();
     drawScene();
+    _times.drawCpu = threadCpuSeconds() - drawStart;
     const Clock::time_point drawn = Clock::now();
     _times.draw = seconds(updated, drawn);
     if (afterDraw) afterDraw();

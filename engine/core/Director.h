@@ -16,9 +16,12 @@ class Renderer;
 class View;
 
 // Wall time of the parts of one frame, in seconds: updates (call-backs, actions, scheduled
-// updates, scene swap), drawing (building and submitting the frame) and presenting it.
+// updates, scene swap), drawing (building and submitting the frame) and presenting it; and the
+// CPU time the drawing took on this thread, which leaves out the time other threads (a software
+// GL's rasterisers, say) held the CPU meanwhile.
 struct FrameTimes {
     double update = 0, draw = 0, present = 0;
+    double drawCpu = 0;
 };
 
 class Director {

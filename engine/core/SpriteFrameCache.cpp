@@ -8,6 +8,11 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/TextureCache.h"
@@ -43,13 +48,7 @@ std::optional<std::vector<float>> numbers(std::string_view text, size_t count) {
     return out;
 }
 
-struct ParsedFrame {
-    std::string name;
-    Rect rect;
-    bool rotated = false;
-    Point offset;
-    Size original;
-};
+using ParsedFrame = SpriteFrameCache::Sheet::Frame;
 
 // Reads one frame dictionary; on failure, `error` says what is wrong.
 bool parseFrame(pugi::xml_node dict, ParsedFrame& out, std::string& error) {
@@ -80,15 +79,9 @@ bool parseFrame(pugi::xml_node dict, ParsedFrame& out, std::string& error) {
     out.original = Size{(*source)[0], (*source)[1]};
     return true;
 }
-} // namespace
 
-SpriteFrameCache* SpriteFrameCache::getInstance() {
-    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
-    static auto* instance = new SpriteFrameCache();
-    return instance;
-}
-
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+// Reads and checks the plist and finds its picture; false after one log line naming the fault.
+bool readSheet(const std::string& plist, SpriteFrameCache::Sheet& sheet) {
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(plist);
     if (path.empty()) {
@@ -109,7 +102,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
 
-    std::vector<ParsedFrame> frames;
+    sheet = {};
+    sheet.path = path;
     for (pugi::xml_node key = framesDict.child("key"); key; key = key.next_sibling("key")) {
         ParsedFrame frame;
         frame.name = key.text().get();
@@ -120,51 +114,138 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             warn("Sprite sheet '%s': frame '%s': %s", path.c_str(), frame.name.c_str(), error.c_str());
             return false;
         }
-        frames.push_back(frame);
+        sheet.frames.push_back(frame);
     }
 
     // The texture sits next to the plist; without a name it is the plist's own name as .png.
     std::filesystem::path texturePath(path);
-    std::string textureName = dictValue(dictValue(root, "metadata"), "textureFileName").text().get();
+    pugi::xml_node metadata = dictValue(root, "metadata");
+    std::string textureName = dictValue(metadata, "textureFileName").text().get();
     if (textureName.empty()) textureName = texturePath.filename().replace_extension(".png").string();
     texturePath = texturePath.parent_path() / textureName;
     if (!files->isFileExist(texturePath.string())) {
         warn("Sprite sheet '%s': texture '%s' not found", path.c_str(), textureName.c_str());
         return false;
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath.string());
-    if (!texture) return false; // the texture cache has said why
+    sheet.texturePath = texturePath.string();
+    sheet.whiteTexel = dictValue(metadata, "whiteTexel").text().get();
+    return true;
+}
 
-    const float tw = static_cast<float>(texture->getPixelsWide());
-    const float th = static_cast<float>(texture->getPixelsHigh());
-    for (const ParsedFrame& f : frames) {
+// False after one log line when a frame reaches beyond the sheet's w x h picture.
+bool framesFit(const SpriteFrameCache::Sheet& sheet, int width, int height) {
+    const auto tw = static_cast<float>(width), th = static_cast<float>(height);
+    for (const ParsedFrame& f : sheet.frames) {
         // A rotated picture covers h x w texels.
         float w = f.rotated ? f.rect.size.height : f.rect.size.width;
         float h = f.rotated ? f.rect.size.width : f.rect.size.height;
         if (f.rect.origin.x + w > tw || f.rect.origin.y + h > th) {
-            warn("Sprite sheet '%s': frame '%s' lies outside its %d x %d texture", path.c_str(), f.name.c_str(),
-                 texture->getPixelsWide(), texture->getPixelsHigh());
+            warn("Sprite sheet '%s': frame '%s' lies outside its %d x %d texture", sheet.path.c_str(), f.name.c_str(),
+                 width, height);
             return false;
         }
     }
-    for (const ParsedFrame& f : frames)
-        addSpriteFrame(SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original), f.name);
-    // Our own atlases name a white texel; others have none, and a bad one is ignored.
-    const std::string white = dictValue(dictValue(root, "metadata"), "whiteTexel").text().get();
-    float wx = 0, wy = 0;
-    if (!white.empty() && std::sscanf(white.c_str(), "{%f,%f}", &wx, &wy) == 2 && wx >= 1 && wy >= 1 && wx + 1 <= tw &&
-        wy + 1 <= th)
-        texture->setWhiteTexel(Point{wx + 0.5f, wy + 0.5f});
+    return true;
+}
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// No worker threads: the picture decodes when its frames are first needed.
+constexpr std::launch kDecodeLaunch = std::launch::deferred;
+#else
+constexpr std::launch kDecodeLaunch = std::launch::async;
+#endif
+
+// The worker decodes at a lower priority: the frames drawn meanwhile (the first one above all)
+// come first where they share a processor.
+void yieldToFrames() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
+} // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    // Never destroyed: nothing it holds is torn down at exit after what it depends on.
+    static auto* instance = new SpriteFrameCache();
+    return instance;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    finishLoading(); // sheets asked for earlier add their frames first
+    Sheet sheet;
+    if (!readSheet(plist, sheet)) return false;
+    Texture2D* texture = TextureCache::getInstance()->addImage(sheet.texturePath);
+    if (!texture) return false; // the texture cache has said why
+    if (!framesFit(sheet, texture->getPixelsWide(), texture->getPixelsHigh())) return false;
+    addFrames(sheet, texture);
     return true;
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+bool SpriteFrameCache::addSpriteFramesInBackground(const std::string& plist) {
+    Sheet sheet;
+    if (!readSheet(plist, sheet)) return false;
+    if (Texture2D* texture = TextureCache::getInstance()->getTextureForKey(sheet.texturePath)) {
+        if (!framesFit(sheet, texture->getPixelsWide(), texture->getPixelsHigh())) return false;
+        addFrames(sheet, texture);
+        return true;
+    }
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(sheet.texturePath);
+    int width = 0, height = 0;
+    std::string error;
+    if (!readPngSize(bytes.data(), bytes.size(), width, height, error)) {
+        warn("Image '%s' cannot be decoded: %s", sheet.texturePath.c_str(), error.c_str());
+        return false;
+    }
+    if (!framesFit(sheet, width, height)) return false;
+    auto decode = [bytes = std::move(bytes)] {
+        if (kDecodeLaunch == std::launch::async) yieldToFrames();
+        Decoded out;
+        if (!decodePng(bytes.data(), bytes.size(), out.image, out.error)) {
+            if (out.error.empty()) out.error = "broken image data";
+        }
+        return out;
+    };
+    _pending.push_back({std::move(sheet), std::async(kDecodeLaunch, std::move(decode))});
+    return true;
+}
+
+void SpriteFrameCache::finishLoading() {
+    std::vector<Pending> pending;
+    pending.swap(_pending);
+    for (Pending& p : pending) {
+        Decoded decoded = p.pixels.get();
+        if (!decoded.error.empty()) {
+            warn("Image '%s' cannot be decoded: %s", p.sheet.texturePath.c_str(), decoded.error.c_str());
+            continue;
+        }
+        Texture2D* texture = TextureCache::getInstance()->addDecodedImage(p.sheet.texturePath, std::move(decoded.image));
+        if (texture) addFrames(p.sheet, texture);
+    }
+}
+
+void SpriteFrameCache::addFrames(const Sheet& sheet, Texture2D* texture) {
+    for (const ParsedFrame& f : sheet.frames)
+        addSpriteFrame(SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original), f.name);
+    // Our own atlases name a white texel; others have none, and a bad one is ignored.
+    const float tw = static_cast<float>(texture->getPixelsWide());
+    const float th = static_cast<float>(texture->getPixelsHigh());
+    float wx = 0, wy = 0;
+    if (!sheet.whiteTexel.empty() && std::sscanf(sheet.whiteTexel.c_str(), "{%f,%f}", &wx, &wy) == 2 && wx >= 1 &&
+        wy >= 1 && wx + 1 <= tw && wy + 1 <= th)
+        texture->setWhiteTexel(Point{wx + 0.5f, wy + 0.5f});
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     auto it = _frames.find(name);
+    if (it == _frames.end() && !_pending.empty()) {
+        finishLoading();
+        it = _frames.find(name);
+    }
     return it == _frames.end() ? nullptr : it->second;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
+    finishLoading(); // sheets asked for earlier add their frames first
     frame->retain();
     auto [it, inserted] = _frames.try_emplace(name, frame);
     if (!inserted) {
@@ -174,6 +255,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
+    _pending.clear(); // each waits for its worker
     std::map<std::string, SpriteFrame*> frames;
     frames.swap(_frames);
     for (auto& [name, frame] : frames) frame->release();

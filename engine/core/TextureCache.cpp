@@ -23,7 +23,19 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (found != _textures.end()) return found->second;
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
     Texture2D* texture = createTextureFromPng(bytes, path);
+    return texture ? keep(path, texture) : nullptr;
+}
+
+Texture2D* TextureCache::addDecodedImage(const std::string& path, DecodedImage image) {
+    auto found = _textures.find(path);
+    if (found != _textures.end()) return found->second;
+    Texture2D* texture = Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height);
     if (!texture) return nullptr;
+    texture->debugName = path;
+    return keep(path, texture);
+}
+
+Texture2D* TextureCache::keep(const std::string& path, Texture2D* texture) {
     // Decoded again from here should a renderer need the pixels after letting them go.
     texture->setSourceFile(path);
     texture->retain();

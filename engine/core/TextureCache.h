@@ -8,15 +8,21 @@
 
 namespace eng {
 
+struct DecodedImage;
+
 class TextureCache {
 public:
     static TextureCache* getInstance();
     // Looks the file up through FileUtils. nullptr (and one log line) when missing or broken.
     Texture2D* addImage(const std::string& file);
+    // Keeps pixels decoded elsewhere (on a worker thread) as the texture of `path`, a full path
+    // as addImage keys it; the texture already kept for it when there is one.
+    Texture2D* addDecodedImage(const std::string& path, DecodedImage image);
     Texture2D* getTextureForKey(const std::string& file) const;
     void removeAllTextures();
 
 private:
+    Texture2D* keep(const std::string& path, Texture2D* texture);
     std::map<std::string, Texture2D*> _textures;
 };
 

@@ -9,14 +9,16 @@
 
 namespace eng {
 
-bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error, int maxSide) {
-    out = {};
+namespace {
+// Begins reading `image` from the bytes and checks its size; false (image freed) with the
+// reason in `error` otherwise.
+bool beginRead(png_image& image, const uint8_t* data, size_t size, std::string& error, int maxSide) {
+    image = {};
+    image.version = PNG_IMAGE_VERSION;
     if (!data || size == 0) {
         error = "no bytes";
         return false;
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
         error = image.message[0] ? image.message : "not a PNG";
         png_image_free(&image);
@@ -29,6 +31,23 @@ bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
         png_image_free(&image);
         return false;
     }
+    return true;
+}
+} // namespace
+
+bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error, int maxSide) {
+    png_image image;
+    if (!beginRead(image, data, size, error, maxSide)) return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error, int maxSide) {
+    out = {};
+    png_image image;
+    if (!beginRead(image, data, size, error, maxSide)) return false;
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {

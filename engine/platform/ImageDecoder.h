@@ -23,6 +23,11 @@ inline constexpr int kMaxImageSide = 8192;
 // picture wider or taller than `maxSide` is refused from its header, before any pixel is read.
 bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error, int maxSide = kMaxImageSide);
 
+// Only the header: the picture's size, or false with the reason in `error`, as decodePng would
+// refuse it before reading a pixel. Broken pixel data is found only by decoding.
+bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error,
+                 int maxSide = kMaxImageSide);
+
 // An autoreleased texture of the bytes, or nullptr after one log line naming `name`.
 Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::string& name,
                                 int maxSide = kMaxImageSide);

@@ -23,8 +23,10 @@ bool SceneIntro::init() {
     _visibleSize = eng::Director::getInstance()->getVisibleSize();
     const float W = _visibleSize.width, H = _visibleSize.height;
     eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
+    // The first sheet holds the splash's own pictures; the second, everything the later scenes
+    // draw, decodes while the logo shows and is there when the start screen asks for it.
     frames->addSpriteFramesWithFile("texture1.plist");
-    frames->addSpriteFramesWithFile("texture2.plist");
+    frames->addSpriteFramesInBackground("texture2.plist");
 
     _logoImage = eng::Sprite::createWithSpriteFrameName("si_logo_image.png");
     _logoText = eng::Sprite::createWithSpriteFrameName("si_logo_text.png");

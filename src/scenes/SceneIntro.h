@@ -1,5 +1,6 @@
 // The logo splash, first scene of every launch: loads the two sprite sheets every later scene
-// draws from, shows the maker's logo on white for 2.5 s and then opens the start screen.
+// draws from (the second while the logo shows), shows the maker's logo on white for 2.5 s and
+// then opens the start screen.
 // Owns its three logo sprites (as children). Ignores touches.
 #pragma once
 

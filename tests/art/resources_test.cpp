@@ -239,17 +239,84 @@ TEST(ArtResources, AtlasesHoldEveryFrameAtEveryScale) {
     }
     // The same frame must have the same size in design units at every scale, and live in the
     // same atlas (the game loads both sheets, but the split should not drift between scales).
+    // Its visible part, cut out with a pixel of margin at each scale, sits in the same place
+    // give or take that margin and an edge pixel of anti-aliasing.
     for (const auto& name : expected) {
         const auto one = byScale[1].find(name);
         if (one == byScale[1].end()) continue;
+        const FrameRect& part1 = one->second.sourceColor;
         for (int scale : {2, 4}) {
+            SCOPED_TRACE(name + " at " + std::to_string(scale) + "x");
             const auto it = byScale[scale].find(name);
             if (it == byScale[scale].end()) continue;
-            EXPECT_EQ(it->second.atlas, one->second.atlas) << name;
-            EXPECT_EQ(it->second.sourceW, one->second.sourceW * scale) << name << " at " << scale << "x";
-            EXPECT_EQ(it->second.sourceH, one->second.sourceH * scale) << name << " at " << scale << "x";
-            EXPECT_NEAR(it->second.frame.w, one->second.frame.w * scale, scale) << name << " at " << scale << "x";
-            EXPECT_NEAR(it->second.frame.h, one->second.frame.h * scale, scale) << name << " at " << scale << "x";
+            EXPECT_EQ(it->second.atlas, one->second.atlas);
+            EXPECT_EQ(it->second.sourceW, one->second.sourceW * scale);
+            EXPECT_EQ(it->second.sourceH, one->second.sourceH * scale);
+            const FrameRect& part = it->second.sourceColor;
+            const double s = scale;
+            EXPECT_NEAR(part.x / s, part1.x, 2);
+            EXPECT_NEAR(part.y / s, part1.y, 2);
+            EXPECT_NEAR((part.x + part.w) / s, part1.x + part1.w, 2);
+            EXPECT_NEAR((part.y + part.h) / s, part1.y + part1.h, 2);
+        }
+    }
+}
+
+// Pages hold little but pictures: frames are cut to what shows and packed tightly, since every
+// texel of a page is decoded at launch and kept in memory for the whole run.
+TEST(ArtResources, AtlasPagesAreMostlyPictures) {
+    for (int scale : kScales) {
+        for (const char* atlas : {"texture1", "texture2"}) {
+            SCOPED_TRACE("Scale" + std::to_string(scale) + "/" + atlas);
+            std::map<std::string, AtlasFrame> frames;
+            readAtlas(scale, atlas, frames);
+            const auto png = readPngHeader(kResources / ("Scale" + std::to_string(scale)) / (std::string(atlas) + ".png"));
+            ASSERT_TRUE(png);
+            double pictures = 0;
+            for (const auto& [name, f] : frames) {
+                pictures += static_cast<double>(f.frame.w + 4) * (f.frame.h + 4); // with its margin
+                EXPECT_GT(f.sourceColor.w * f.sourceColor.h, 0) << name;
+            }
+            // Small pages pack coarsely; the big one must be tight.
+            const double page = static_cast<double>(png->width) * png->height;
+            EXPECT_LE(page, pictures * (page > 1e6 ? 1.3 : 2.5));
+        }
+    }
+}
+
+// Where a frame was cut, its outermost row or column is transparent, as the picture went on
+// beyond it: filtering at the cut edge then fades out as it did on the whole picture.
+TEST(ArtResources, FramesCutDownKeepATransparentEdge) {
+    for (int scale : kScales) {
+        for (const char* atlas : {"texture1", "texture2"}) {
+            const fs::path dir = kResources / ("Scale" + std::to_string(scale));
+            SCOPED_TRACE((dir / atlas).string());
+            std::map<std::string, AtlasFrame> frames;
+            readAtlas(scale, atlas, frames);
+            const std::vector<uint8_t> bytes =
+                eng::FileUtils::getInstance()->getDataFromFile((dir / (std::string(atlas) + ".png")).string());
+            eng::DecodedImage page;
+            std::string error;
+            ASSERT_TRUE(eng::decodePng(bytes.data(), bytes.size(), page, error)) << error;
+            auto alpha = [&](int x, int y) {
+                return page.rgba[(static_cast<size_t>(y) * static_cast<size_t>(page.width) + static_cast<size_t>(x)) * 4 + 3];
+            };
+            for (const auto& [name, f] : frames) {
+                const FrameRect& r = f.frame;
+                const FrameRect& part = f.sourceColor;
+                const bool cutLeft = part.x > 0, cutRight = part.x + part.w < f.sourceW;
+                const bool cutTop = part.y > 0, cutBottom = part.y + part.h < f.sourceH;
+                int opaque = 0;
+                for (int y = r.y; y < r.y + r.h; ++y) {
+                    if (cutLeft) opaque += alpha(r.x, y) != 0;
+                    if (cutRight) opaque += alpha(r.x + r.w - 1, y) != 0;
+                }
+                for (int x = r.x; x < r.x + r.w; ++x) {
+                    if (cutTop) opaque += alpha(x, r.y) != 0;
+                    if (cutBottom) opaque += alpha(x, r.y + r.h - 1) != 0;
+                }
+                EXPECT_EQ(opaque, 0) << name << " shows pixels on an edge where it was cut";
+            }
         }
     }
 }

@@ -12,6 +12,10 @@ cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$OUT" > "$OUT/cpack.log" 2>
 DEB=$(ls "$OUT"/*.deb)
 dpkg-deb --field "$DEB" Depends > "$OUT/depends.txt"
 grep -q libsdl2 "$OUT/depends.txt" || { echo "FAIL: the dependencies lack SDL"; exit 1; }
+# Opened while the game runs, not linked: only the package's own list names them.
+for lib in libsdl2-mixer-2.0-0 libcurl4; do
+  grep -q "$lib" "$OUT/depends.txt" || { echo "FAIL: the dependencies lack $lib"; exit 1; }
+done
 dpkg-deb --contents "$DEB" > "$OUT/contents.txt"
 grep -q ' ./usr/bin/picnic$' "$OUT/contents.txt" || { echo "FAIL: no usr/bin/picnic"; exit 1; }
 grep -q ' ./usr/share/picnic/Resources/' "$OUT/contents.txt" || { echo "FAIL: no resources"; exit 1; }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
 #include "scenes/SceneIntro.h"
 #include "scenes/SceneStart.h"
 #include "scenes/ScenesFixture.h"
@@ -15,10 +20,12 @@ class SceneIntroTest : public scenestest::ScenesTest {};
 
 TEST_F(SceneIntroTest, LoadsBothSheetsAndShowsTheLogoOnWhite) {
     auto* frames = eng::SpriteFrameCache::getInstance();
-    ASSERT_EQ(frames->getSpriteFrameByName("ant_0_body.png"), nullptr) << "texture1 is not loaded before the splash";
+    ASSERT_EQ(frames->getSpriteFrameByName("si_logo_image.png"), nullptr) << "no sheet is loaded before the splash";
     SceneIntro* intro = start<SceneIntro>(SceneIntro::createScene());
     ASSERT_NE(intro, nullptr);
-    EXPECT_NE(frames->getSpriteFrameByName("ant_0_body.png"), nullptr) << "texture1";
+    // The splash's own sheet is there at once; the second one decodes meanwhile.
+    EXPECT_EQ(frames->size(), 3u) << "texture1 holds the splash's three pictures";
+    EXPECT_NE(frames->getSpriteFrameByName("ant_0_body.png"), nullptr) << "texture2";
     EXPECT_NE(frames->getSpriteFrameByName("logo_basket.png"), nullptr) << "texture2";
 
     const float W = intro->_visibleSize.width, H = intro->_visibleSize.height;
@@ -78,6 +85,45 @@ TEST_P(SceneIntroPaceTest, OpensTheStartScreenInTheFrameTheSplashTimeIsUp) {
 INSTANTIATE_TEST_SUITE_P(Paces, SceneIntroPaceTest,
                          ::testing::Values(Pace{1.0f / 60.0f, 150}, Pace{1.0f / 30.0f, 75}, Pace{0.1f, 25},
                                            Pace{0.5f, 5}, Pace{2.4f, 2}, Pace{3.0f, 1}));
+
+// The second sheet decodes while the logo shows: a picture broken past its header is found
+// only then, and gets the same one line a sheet loaded at once gets, when the start screen asks
+// for its pictures. The splash itself, from the first sheet, shows all the same.
+TEST_F(SceneIntroTest, ABrokenSecondSheetIsReportedOnceWhenTheStartScreenNeedsIt) {
+    namespace fs = std::filesystem;
+    const fs::path art = PICNIC_RESOURCES_DIR "/Scale1";
+    const fs::path broken = _folder / "art";
+    fs::create_directories(broken);
+    for (const char* file : {"texture1.plist", "texture1.png", "texture2.plist", "pj.fnt", "pj_0.png",
+                             "default_comic.fnt", "default_comic_0.png", "square.png"})
+        fs::copy_file(art / file, broken / file);
+    // Half of the picture: its header reads, its pixels run out.
+    {
+        std::ifstream in(art / "texture2.png", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(broken / "texture2.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    eng::FileUtils::getInstance()->setSearchPaths({broken.string()});
+    const std::string line = "Image '" + (broken / "texture2.png").string() + "' cannot be decoded";
+    auto reported = [&] {
+        return std::count_if(_log->lines().begin(), _log->lines().end(),
+                             [&](const std::string& l) { return l.find(line) != std::string::npos; });
+    };
+
+    SceneIntro* intro = start<SceneIntro>(SceneIntro::createScene());
+    ASSERT_NE(intro, nullptr);
+    ASSERT_NE(intro->_logoImage, nullptr);
+    ASSERT_NE(intro->_logoText, nullptr);
+    ASSERT_NE(intro->_copyLine, nullptr);
+    runFrames(149);
+    EXPECT_EQ(reported(), 0) << "nothing asked for the second sheet yet";
+    runFrames(1);
+    EXPECT_EQ(reported(), 1);
+    EXPECT_EQ(eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("logo_basket.png"), nullptr);
+    EXPECT_EQ(eng::TextureCache::getInstance()->getTextureForKey((broken / "texture2.png").string()), nullptr);
+    runFrames(60);
+    EXPECT_EQ(reported(), 1) << "reported once";
+}
 
 TEST_F(SceneIntroTest, TouchesCannotSkipTheSplash) {
     SceneIntro* intro = start<SceneIntro>(SceneIntro::createScene());

@@ -134,7 +134,8 @@ bool buildArt(const ArtOptions& options, std::string& error) {
                 }
                 if (!writePng(img, dir / (s.name + ".png"), error)) return false;
             } else {
-                groups[s.group].push_back({s.name + ".png", images[si][i]});
+                // Nine-slice pictures ("9slice...") are stretched by thirds of their whole size.
+                groups[s.group].push_back({s.name + ".png", images[si][i], s.name.rfind("9slice", 0) == 0});
             }
         }
         for (auto& [group, frames] : groups) {

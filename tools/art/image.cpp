@@ -40,6 +40,17 @@ void Image::extrude(int x, int y, int w, int h, int pad) {
     }
 }
 
+Image Image::cropped(int x, int y, int w, int h) const {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width || y + h > height) {
+        throw std::out_of_range("crop outside the image");
+    }
+    Image out(w, h);
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(out.pixel(0, row), pixel(x, y + row), static_cast<size_t>(w) * 4);
+    }
+    return out;
+}
+
 Image imageFromCairoArgb(const unsigned char* data, int width, int height, int stride) {
     Image out(width, height);
     for (int y = 0; y < height; ++y) {

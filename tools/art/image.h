@@ -27,6 +27,8 @@ struct Image {
     // Repeats the border pixels of the rectangle (x, y, w, h) `pad` pixels outwards, so that
     // filtering at the rectangle's edge never samples a neighbour.
     void extrude(int x, int y, int w, int h, int pad);
+    // A copy of the rectangle (x, y, w, h), which must lie inside the image.
+    Image cropped(int x, int y, int w, int h) const;
 };
 
 // Converts cairo's premultiplied native-endian ARGB32 rows into straight RGBA.

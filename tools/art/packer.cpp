@@ -28,15 +28,36 @@ std::optional<std::vector<PackPlace>> shelfPack(const std::vector<PackSize>& siz
     return places;
 }
 
-} // namespace
-
-std::optional<PackResult> pack(const std::vector<PackSize>& sizes, int margin, int maxSide) {
+// Tallest first, then widest: shelves fill evenly.
+std::vector<size_t> packingOrder(const std::vector<PackSize>& sizes) {
     std::vector<size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         if (sizes[a].height != sizes[b].height) return sizes[a].height > sizes[b].height;
         return sizes[a].width > sizes[b].width;
     });
+    return order;
+}
+
+} // namespace
+
+std::optional<PackResult> packTight(const std::vector<PackSize>& sizes, int margin, int maxSide) {
+    const std::vector<size_t> order = packingOrder(sizes);
+    std::optional<PackResult> best;
+    for (int width = 64; width <= maxSide; width += 4) {
+        auto places = shelfPack(sizes, order, margin, width, maxSide);
+        if (!places) continue;
+        int height = 1;
+        for (size_t i = 0; i < sizes.size(); ++i)
+            height = std::max(height, (*places)[i].y + sizes[i].height + margin);
+        if (!best || static_cast<long>(width) * height < static_cast<long>(best->pageWidth) * best->pageHeight)
+            best = PackResult{width, height, std::move(*places)};
+    }
+    return best;
+}
+
+std::optional<PackResult> pack(const std::vector<PackSize>& sizes, int margin, int maxSide) {
+    const std::vector<size_t> order = packingOrder(sizes);
     // Candidate pages from small to large: 64x64, 128x64, 128x128, ... up to maxSide squared.
     for (int side = 64; side <= maxSide; side *= 2) {
         for (int h : {side / 2, side}) {

@@ -1,6 +1,6 @@
 #include "engine/platform/http/CurlHttpClient.h"
 
-#include <curl/curl.h>
+#include "engine/platform/http/CurlLibrary.h"
 
 namespace eng {
 
@@ -38,7 +38,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 } // namespace
 
-CurlHttpClient::CurlHttpClient() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
     {
@@ -75,37 +75,43 @@ void CurlHttpClient::run() {
 HttpResponse CurlHttpClient::fetch(const HttpRequest& request) {
     HttpResponse response;
     response.tag = request.tag;
-    CURL* curl = curl_easy_init();
+    std::string missing;
+    const CurlLibrary* lib = curlLibrary(missing);
+    if (!lib) {
+        response.error = "no HTTP library (" + missing + ")";
+        return response;
+    }
+    CURL* curl = lib->easyInit();
     if (!curl) {
         response.error = "cannot start a transfer";
         return response;
     }
     Transfer transfer{&response, &_stopping};
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Picnic");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    const CURLcode result = curl_easy_perform(curl);
+    lib->easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+    lib->easySetopt(curl, CURLOPT_USERAGENT, "Picnic");
+    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    lib->easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    const CURLcode result = lib->easyPerform(curl);
     if (result == CURLE_OK) {
         response.succeeded = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     } else {
         response.error = transfer.tooLarge ? "the answer is larger than the limit"
-                                           : (errorText[0] ? errorText : curl_easy_strerror(result));
+                                           : (errorText[0] ? errorText : lib->easyStrerror(result));
         response.body.clear();
     }
-    curl_easy_cleanup(curl);
+    lib->easyCleanup(curl);
     return response;
 }
 

@@ -1,13 +1,13 @@
 #include "engine/platform/sdl/MixerAudioEngine.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
+#include "engine/platform/sdl/MixerLibrary.h"
 
 namespace eng {
 
@@ -18,6 +18,9 @@ constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;
 
 bool g_engineAlive = false;
+// SDL2_mixer's functions: looked up by create() before any engine exists.
+const MixerLibrary* g_mixer = nullptr;
+const MixerLibrary& mix() { return *g_mixer; }
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
@@ -30,37 +33,42 @@ std::unique_ptr<MixerAudioEngine> MixerAudioEngine::create() {
         warn("audio: a mixer audio engine is already open; this one stays silent");
         return nullptr;
     }
+    std::string error;
+    if (!g_mixer && !(g_mixer = mixerLibrary(error))) {
+        warn("audio: no sound mixer (%s); the game runs silent", error.c_str());
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         warn("audio: no audio device (%s); the game runs silent", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    if (mix().OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
         warn("audio: no audio device (%s); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+    if ((mix().Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         warn("audio: no MP3 decoder (%s); sound files will not play", Mix_GetError());
     }
-    Mix_AllocateChannels(kChannels);
+    mix().AllocateChannels(kChannels);
     return std::unique_ptr<MixerAudioEngine>(new MixerAudioEngine());
 }
 
 MixerAudioEngine::MixerAudioEngine() : _channelGain(kChannels, 1.0f) {
     g_engineAlive = true;
-    Mix_VolumeMusic(mixerVolume(getBackgroundMusicVolume()));
+    mix().VolumeMusic(mixerVolume(getBackgroundMusicVolume()));
     for (int channel = 0; channel < kChannels; ++channel) applyChannelVolume(channel);
 }
 
 MixerAudioEngine::~MixerAudioEngine() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (_music) Mix_FreeMusic(_music);
+    mix().HaltChannel(-1);
+    mix().HaltMusic();
+    if (_music) mix().FreeMusic(_music);
     for (auto& [file, chunk] : _chunks) {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mix().FreeChunk(chunk);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix().CloseAudio();
+    mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_engineAlive = false;
 }
@@ -77,7 +85,7 @@ Mix_Chunk* MixerAudioEngine::chunkFor(const std::string& file) {
     const std::string path = resolve(file);
     if (path.empty()) {
         warn("audio: no sound file \"%s\"", file.c_str());
-    } else if (!(chunk = Mix_LoadWAV(path.c_str()))) {
+    } else if (!(chunk = mix().LoadWAV(path.c_str()))) {
         warn("audio: cannot decode \"%s\" (%s)", path.c_str(), Mix_GetError());
     }
     _chunks.emplace(file, chunk);
@@ -86,16 +94,16 @@ Mix_Chunk* MixerAudioEngine::chunkFor(const std::string& file) {
 
 int MixerAudioEngine::freeChannel() {
     for (int channel = 0; channel < kChannels; ++channel) {
-        if (!Mix_Playing(channel)) return channel;
+        if (!mix().Playing(channel)) return channel;
     }
     // Every channel is busy: the sound that started first makes way.
-    const int oldest = Mix_GroupOldest(-1);
-    if (oldest >= 0) Mix_HaltChannel(oldest);
+    const int oldest = mix().GroupOldest(-1);
+    if (oldest >= 0) mix().HaltChannel(oldest);
     return oldest;
 }
 
 void MixerAudioEngine::applyChannelVolume(int channel) {
-    Mix_Volume(channel, mixerVolume(getEffectsVolume() * _channelGain[channel]));
+    mix().Volume(channel, mixerVolume(getEffectsVolume() * _channelGain[channel]));
 }
 
 void MixerAudioEngine::doPreloadEffect(const std::string& file) { chunkFor(file); }
@@ -109,8 +117,8 @@ void MixerAudioEngine::doPlayEffect(const std::string& file, bool loop, float /*
     applyChannelVolume(channel);
     const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
-    Mix_SetPanning(channel, left, right);
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    mix().SetPanning(channel, left, right);
+    if (mix().PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         warn("audio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
     }
 }
@@ -118,7 +126,7 @@ void MixerAudioEngine::doPlayEffect(const std::string& file, bool loop, float /*
 bool MixerAudioEngine::loadMusic(const std::string& file) {
     if (_music && file == _musicFile) return true;
     if (_music) {
-        Mix_FreeMusic(_music); // halts it first when it plays
+        mix().FreeMusic(_music); // halts it first when it plays
         _music = nullptr;
         _musicFile.clear();
     }
@@ -127,7 +135,7 @@ bool MixerAudioEngine::loadMusic(const std::string& file) {
         warn("audio: no music file \"%s\"", file.c_str());
         return false;
     }
-    _music = Mix_LoadMUS(path.c_str());
+    _music = mix().LoadMUS(path.c_str());
     if (!_music) {
         warn("audio: cannot decode \"%s\" (%s)", path.c_str(), Mix_GetError());
         return false;
@@ -140,27 +148,27 @@ void MixerAudioEngine::doPreloadBackgroundMusic(const std::string& file) { loadM
 
 void MixerAudioEngine::doPlayBackgroundMusic(const std::string& file, bool loop) {
     if (!loadMusic(file)) return;
-    if (Mix_PlayMusic(_music, loop ? -1 : 1) != 0) {
+    if (mix().PlayMusic(_music, loop ? -1 : 1) != 0) {
         warn("audio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
     }
 }
 
-void MixerAudioEngine::doStopBackgroundMusic() { Mix_HaltMusic(); }
+void MixerAudioEngine::doStopBackgroundMusic() { mix().HaltMusic(); }
 
-void MixerAudioEngine::doSetBackgroundMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+void MixerAudioEngine::doSetBackgroundMusicVolume(float volume) { mix().VolumeMusic(mixerVolume(volume)); }
 
 void MixerAudioEngine::doSetEffectsVolume(float) {
     for (int channel = 0; channel < kChannels; ++channel) applyChannelVolume(channel);
 }
 
 void MixerAudioEngine::doPauseAll() {
-    Mix_Pause(-1);
-    Mix_PauseMusic();
+    mix().Pause(-1);
+    mix().PauseMusic();
 }
 
 void MixerAudioEngine::doResumeAll() {
-    Mix_Resume(-1);
-    Mix_ResumeMusic();
+    mix().Resume(-1);
+    mix().ResumeMusic();
 }
 
 } // namespace eng

@@ -16,6 +16,77 @@ int bitIndex(uint8_t bit) {
     return i;
 }
 
+// How many draws back a draw may move up.
+constexpr size_t kLookBack = 16;
+
+bool sameDraw(const Batch& a, const Batch& b) {
+    return a.kind == Batch::Kind::Draw && b.kind == Batch::Kind::Draw && a.texture == b.texture &&
+           a.stencil == b.stencil && a.quadCount + b.quadCount <= FrameBatcher::kMaxBatchQuads;
+}
+
+// A draw moves up into the nearest earlier draw of its texture and stencil state when nothing
+// in between could tell: no quad between comes near its quads, and, when it tests the stencil,
+// no stencil is written or cleared between. Pictures that do not overlap blend the same in any
+// order, so the pixels stay as they were, in fewer draws.
+std::vector<Batch> joinAcross(const std::vector<Batch>& in, const std::vector<Quad>& quadsIn, float margin,
+                              std::vector<Quad>& quadsOut) {
+    struct Group {
+        Batch batch;
+        std::vector<uint32_t> quads; // into quadsIn
+    };
+    std::vector<Box> boxes(quadsIn.size());
+    for (size_t q = 0; q < quadsIn.size(); ++q) boxes[q].add(quadsIn[q]);
+    std::vector<Group> groups;
+    groups.reserve(in.size());
+    for (const Batch& c : in) {
+        const bool movable = c.kind == Batch::Kind::Draw && c.stencil.mode != StencilState::Mode::Write;
+        Group* target = nullptr;
+        if (movable) {
+            const bool tests = c.stencil.mode == StencilState::Mode::Test;
+            Box area;
+            for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount; ++q) area.add(boxes[q]);
+            const size_t stop = groups.size() > kLookBack ? groups.size() - kLookBack : 0;
+            for (size_t g = groups.size(); g-- > stop;) {
+                Group& earlier = groups[g];
+                if (sameDraw(earlier.batch, c)) {
+                    target = &earlier;
+                    break;
+                }
+                const bool colourless = earlier.batch.kind == Batch::Kind::ClearStencilBit ||
+                                        earlier.batch.stencil.mode == StencilState::Mode::Write;
+                if (colourless) {
+                    if (tests) break;
+                    continue;
+                }
+                const bool near = std::any_of(earlier.quads.begin(), earlier.quads.end(),
+                                              [&](uint32_t q) { return boxes[q].overlaps(area, margin); });
+                if (near) break;
+            }
+        }
+        if (!target) {
+            groups.push_back({c, {}});
+            target = &groups.back();
+            target->batch.quadCount = 0;
+        }
+        for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount; ++q) target->quads.push_back(q);
+        target->batch.quadCount += c.quadCount;
+    }
+
+    std::vector<Batch> out;
+    quadsOut.clear();
+    quadsOut.reserve(quadsIn.size());
+    for (Group& group : groups) {
+        if (!out.empty() && sameDraw(out.back(), group.batch)) {
+            out.back().quadCount += group.batch.quadCount;
+        } else {
+            group.batch.firstQuad = static_cast<uint32_t>(quadsOut.size());
+            out.push_back(group.batch);
+        }
+        for (uint32_t q : group.quads) quadsOut.push_back(quadsIn[q]);
+    }
+    return out;
+}
+
 } // namespace
 
 void Box::add(const Quad& quad) {
@@ -151,8 +222,8 @@ std::vector<Batch> FrameBatcher::plan(float margin, std::vector<Quad>& quads) co
     for (; next < _commands.size(); ++next) order.push_back(next);
 
     std::vector<Batch> out;
-    quads.clear();
-    quads.reserve(_quads.size());
+    std::vector<Quad> inOrder;
+    inOrder.reserve(_quads.size());
     Box dirty[ClipStack::kMaxLevels];
     for (size_t index : order) {
         const Batch& c = _commands[index];
@@ -173,12 +244,12 @@ std::vector<Batch> FrameBatcher::plan(float margin, std::vector<Quad>& quads) co
             last->quadCount += c.quadCount;
         } else {
             Batch draw = c;
-            draw.firstQuad = static_cast<uint32_t>(quads.size());
+            draw.firstQuad = static_cast<uint32_t>(inOrder.size());
             out.push_back(draw);
         }
-        quads.insert(quads.end(), _quads.begin() + c.firstQuad, _quads.begin() + c.firstQuad + c.quadCount);
+        inOrder.insert(inOrder.end(), _quads.begin() + c.firstQuad, _quads.begin() + c.firstQuad + c.quadCount);
     }
-    return out;
+    return joinAcross(out, inOrder, margin, quads);
 }
 
 } // namespace eng::gles2

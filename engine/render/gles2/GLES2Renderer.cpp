@@ -176,6 +176,8 @@ void GLES2Renderer::drawQuad(const Texture2D* texture, const Quad& quad) {
     // Unseen, unless it is a stencil picture whose whole quad counts.
     const bool wholeQuadCounts = stencil.mode == StencilState::Mode::Write && stencil.alphaThreshold >= 1.0f;
     if (!wholeQuadCounts && isInvisible(quad)) return;
+    // Off the screen it changes no pixel and no stencil; the driver would still transform and clip it.
+    if (isOutside(quad, _shownArea)) return;
     GLuint name = texture ? textureFor(texture) : _white;
     if (!name) return;
     ++_stats.quads;
@@ -355,6 +357,20 @@ void GLES2Renderer::execute() {
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
+    // A draw picks its quads through an offset into the indices, so the vertex state stays as it
+    // is from draw to draw; it moves only when a draw would reach past the last index.
+    uint32_t attributesAt = 0;
+    const auto pointAttributesAt = [&](uint32_t quad) {
+        const size_t base = static_cast<size_t>(quad) * sizeof(Quad);
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, r)));
+        attributesAt = quad;
+    };
+    pointAttributesAt(0);
 
     const float projection[4] = {2.0f / _visible.width, 2.0f / _visible.height, -1.0f, -1.0f};
     glUseProgram(_alphaTest.id());
@@ -398,14 +414,10 @@ void GLES2Renderer::execute() {
             glBindTexture(GL_TEXTURE_2D, c.texture);
             bound = c.texture;
         }
-        const size_t base = static_cast<size_t>(c.firstQuad) * sizeof(Quad);
-        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
-        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
-        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(base + offsetof(Vertex, r)));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+        if (c.firstQuad + c.quadCount > attributesAt + kMaxBatchQuads) pointAttributesAt(c.firstQuad);
+        const size_t firstIndex = static_cast<size_t>(c.firstQuad - attributesAt) * 6;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.quadCount * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(firstIndex * sizeof(GLushort)));
     }
 
     glDisable(GL_STENCIL_TEST);

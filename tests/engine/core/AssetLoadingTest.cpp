@@ -83,9 +83,54 @@ TEST_F(AssetLoadingTest, BitmapFontsKeepGlyphsKerningAndPages) {
     EXPECT_EQ(FontCache::getInstance()->getFont("font.fnt"), font); // parsed once
 }
 
+// A sheet whose picture decodes on a worker thread gives the frames a sheet loaded at once gives.
+TEST_F(AssetLoadingTest, ASheetDecodedInTheBackgroundJoinsWhenItsFramesAreAskedFor) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesInBackground("atlas.plist"));
+    EXPECT_EQ(frames->size(), 0u) << "nothing joins before it is asked for";
+    SpriteFrame* upright = frames->getSpriteFrameByName("upright.png");
+    ASSERT_NE(upright, nullptr);
+    EXPECT_EQ(frames->size(), 2u);
+    EXPECT_EQ(upright->getTexture(), TextureCache::getInstance()->getTextureForKey("atlas.png"));
+    EXPECT_EQ(upright->getRectInPixels(), (Rect{0, 2, 4, 6}));
+    EXPECT_EQ(upright->getOffsetInPixels(), (Point{1, -1}));
+    EXPECT_EQ(upright->getOriginalSizeInPixels(), (Size{6, 8}));
+    EXPECT_TRUE(frames->getSpriteFrameByName("turned.png")->isRotated());
+    // The pixels are those decoded at once.
+    const Texture2D* texture = upright->getTexture();
+    ASSERT_EQ(texture->getPixels().size(), 16u * 16u * 4u);
+    EXPECT_EQ(std::vector<uint8_t>(texture->getPixels().begin(), texture->getPixels().begin() + 4),
+              (std::vector<uint8_t>{0, 255, 0, 255}));
+
+    // A picture already decoded is not decoded again: its frames are there at once.
+    frames->removeSpriteFrames();
+    ASSERT_TRUE(frames->addSpriteFramesInBackground("atlas.plist"));
+    EXPECT_EQ(frames->size(), 2u);
+    EXPECT_EQ(frames->getSpriteFrameByName("upright.png")->getTexture(), texture);
+}
+
+// Frames join in the order they were asked for, whichever way: a frame added by hand after a
+// sheet was asked for stays, as it would had the sheet loaded at once.
+TEST_F(AssetLoadingTest, FramesJoinInTheOrderTheyWereAskedFor) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesInBackground("atlas.plist"));
+    SpriteFrame* own = SpriteFrame::createWithTexture(TextureCache::getInstance()->addImage("atlas.png"));
+    frames->addSpriteFrame(own, "upright.png");
+    EXPECT_NE(frames->getSpriteFrameByName("turned.png"), nullptr);
+    EXPECT_EQ(frames->getSpriteFrameByName("upright.png"), own);
+
+    // Dropping the cache while a sheet decodes waits for it and keeps none of its frames.
+    frames->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures(); // so that the picture decodes again
+    ASSERT_TRUE(frames->addSpriteFramesInBackground("atlas.plist"));
+    frames->removeSpriteFrames();
+    EXPECT_EQ(frames->getSpriteFrameByName("upright.png"), nullptr);
+    EXPECT_EQ(frames->size(), 0u);
+}
+
 // Every broken file gives nothing and exactly one log line that names the file at fault.
 TEST_F(AssetLoadingTest, BrokenFilesGiveNothingAndOneLineNamingTheFile) {
-    enum Kind { Image, Sheet, Font };
+    enum Kind { Image, Sheet, SheetInBackground, Font };
     struct Case {
         Kind kind;
         const char* file;
@@ -103,6 +148,16 @@ TEST_F(AssetLoadingTest, BrokenFilesGiveNothingAndOneLineNamingTheFile) {
         {Sheet, "outside.plist", "outside.plist", "outside"},
         {Sheet, "missing_texture.plist", "missing_texture.plist", "'nowhere.png' not found"},
         {Sheet, "broken_texture.plist", "broken.png", "cannot be decoded"},
+        {Sheet, "truncated_texture.plist", "truncated.png", "cannot be decoded"},
+        // The same lines when the picture decodes on a worker thread, whether the fault shows in
+        // the files read at once or only once the pixels are decoded.
+        {SheetInBackground, "missing.plist", "missing.plist", "not found"},
+        {SheetInBackground, "broken_xml.plist", "broken_xml.plist", "is not a plist"},
+        {SheetInBackground, "bad_frame.plist", "bad_frame.plist", "bad 'frame'"},
+        {SheetInBackground, "outside.plist", "outside.plist", "outside"},
+        {SheetInBackground, "missing_texture.plist", "missing_texture.plist", "'nowhere.png' not found"},
+        {SheetInBackground, "broken_texture.plist", "broken.png", "cannot be decoded"},
+        {SheetInBackground, "truncated_texture.plist", "truncated.png", "cannot be decoded"},
         {Font, "missing.fnt", "missing.fnt", "not found"},
         {Font, "no_common.fnt", "no_common.fnt", "no 'common' line"},
         {Font, "bad_char.fnt", "bad_char.fnt", "line 6"},
@@ -119,6 +174,10 @@ TEST_F(AssetLoadingTest, BrokenFilesGiveNothingAndOneLineNamingTheFile) {
             case Sheet:
                 EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(c.file));
                 break;
+            case SheetInBackground:
+                SpriteFrameCache::getInstance()->addSpriteFramesInBackground(c.file);
+                EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("upright.png"), nullptr);
+                break;
             case Font:
                 EXPECT_EQ(FontCache::getInstance()->getFont(c.file), nullptr);
                 break;
@@ -129,6 +188,21 @@ TEST_F(AssetLoadingTest, BrokenFilesGiveNothingAndOneLineNamingTheFile) {
     }
     // A broken sheet adds none of its frames, even those that were fine.
     EXPECT_EQ(SpriteFrameCache::getInstance()->size(), 0u);
+}
+
+// A picture whose header reads but whose pixels are broken is found only by decoding it: the
+// sheet is taken on trust until its frames are asked for, and then reported once.
+TEST_F(AssetLoadingTest, APictureBrokenPastItsHeaderIsReportedWhenItsFramesAreAskedFor) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    LogCapture capture;
+    EXPECT_TRUE(frames->addSpriteFramesInBackground("truncated_texture.plist"));
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(frames->getSpriteFrameByName("turned.png"), nullptr);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("truncated.png"), std::string::npos) << capture.lines()[0];
+    EXPECT_EQ(frames->getSpriteFrameByName("upright.png"), nullptr);
+    EXPECT_EQ(capture.lines().size(), 1u) << "reported once";
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("truncated.png"), nullptr);
 }
 
 TEST_F(AssetLoadingTest, AFontThatFailedIsNeitherReadNorReportedAgain) {

@@ -70,10 +70,37 @@ using Plan = std::vector<std::string>;
 TEST_F(FrameBatcherTest, RunsOfOneTextureAndStateShareADraw) {
     quad(1, 0, 0);
     quad(1, 20, 0);
-    quad(2, 40, 0);
+    quad(2, 40, 0, 30); // under the next one
     quad(1, 60, 0);
     EXPECT_EQ(plan(), (Plan{"draw 1 x2", "draw 2 x1", "draw 1 x1"}));
     EXPECT_EQ(quads.size(), 4u);
+}
+
+TEST_F(FrameBatcherTest, ADrawMovesUpPastDrawingItMisses) {
+    quad(1, 0, 0);
+    quad(2, 40, 0);
+    quad(1, 60, 0); // misses the square of texture 2 by 10
+    quad(2, 100, 0);
+    EXPECT_EQ(plan(), (Plan{"draw 1 x2", "draw 2 x2"}));
+    ASSERT_EQ(quads.size(), 4u);
+    const float xs[4] = {0, 60, 40, 100};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(quads[i].v[0].x, xs[i]) << i;
+}
+
+TEST_F(FrameBatcherTest, PicturesOfClipsJoinAcrossDrawingThatMissesThem) {
+    clip(0, 0);
+    quad(3, 200, 0); // an insect far from both foods
+    clip(50, 0);
+    quad(3, 300, 0);
+    EXPECT_EQ(plan(), (Plan{"write 1 x2", "test 2 x2", "draw 3 x2"}));
+}
+
+TEST_F(FrameBatcherTest, PlainDrawingMovesPastStencilWritesButPicturesDoNot) {
+    quad(3, 200, 0);
+    clip(0, 0);
+    quad(3, 300, 0); // reads no stencil: joins the first draw across the clip
+    clip(5, 0);      // over the first clip: its picture stays behind the clear and the new stencil
+    EXPECT_EQ(plan(), (Plan{"draw 3 x2", "write 1 x1", "test 2 x1", "clear 0..10", "write 1 x1", "test 2 x1"}));
 }
 
 TEST_F(FrameBatcherTest, ClipsApartShareOneStencilPassAndTheFirstNeedsNoClear) {

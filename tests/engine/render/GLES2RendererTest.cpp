@@ -278,7 +278,8 @@ TEST(GLES2RendererTest, ConsecutiveQuadsOfOneTextureAndStateShareADrawCall) {
             } else if (*p == ')') {
                 parents.pop_back();
             } else {
-                Node* n = *p == 's' ? static_cast<Node*>(LayerColor::create({0, 0, 255, 255}, 10, 10))
+                // The layer lies under the sprites, so that a sprite after it cannot move up past it.
+                Node* n = *p == 's' ? static_cast<Node*>(LayerColor::create({0, 0, 255, 255}, 30, 30))
                                     : spriteAt(*p == 'a' ? a : b, {20, 20}, {10, 10});
                 parents.back()->addChild(n);
             }
@@ -289,6 +290,45 @@ TEST(GLES2RendererTest, ConsecutiveQuadsOfOneTextureAndStateShareADrawCall) {
         EXPECT_EQ(stats.drawCalls, c.drawCalls);
         EXPECT_EQ(stats.quads, c.quads);
         EXPECT_EQ(stats.textureSwitches, c.switches);
+        AutoreleasePool::current().drain();
+    }
+}
+
+TEST(GLES2RendererTest, QuadsWhollyOffTheScreenAreLeftOutAndTheRestStillDraw) {
+    OffscreenGL gl; // 320 x 480
+    REQUIRE_OFFSCREEN_GL(gl);
+    RefPtr<Texture2D> red(solidTexture({255, 0, 0, 255}));
+    Scene* scene = Scene::create();
+    const Point wholly[] = {{-20, 100}, {340, 100}, {100, -20}, {100, 500}, {-10, 100}}; // the last touches x = 0
+    for (Point at : wholly) scene->addChild(spriteAt(red.get(), at, {20, 20}));
+    scene->addChild(spriteAt(red.get(), {-5, 200}, {20, 20}));  // mostly off on the left
+    scene->addChild(spriteAt(red.get(), {315, 300}, {20, 20})); // half off on the right
+    gl.draw(scene);
+    EXPECT_EQ(gl.renderer().lastFrameStats().quads, 2u);
+    EXPECT_TRUE(colorNear(gl.at(2, 200), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(gl.at(318, 300), {255, 0, 0, 255}));
+}
+
+TEST(GLES2RendererTest, ASpriteJoinsAnEarlierDrawOnlyPastPicturesItMisses) {
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    RefPtr<Texture2D> red(solidTexture({255, 0, 0, 255})), green(solidTexture({0, 255, 0, 255}));
+    struct Case {
+        float greenX;       // the green square between red ones at x = 20 and x = 100, all 20 wide
+        unsigned drawCalls; // 2 when the last red one joins the first
+    };
+    const Case cases[] = {{60, 2}, {85, 3}}; // apart; under the last red one, which stays on top
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        scene->addChild(spriteAt(red.get(), {20, 20}, {20, 20}));
+        scene->addChild(spriteAt(green.get(), {c.greenX, 20}, {20, 20}));
+        scene->addChild(spriteAt(red.get(), {100, 20}, {20, 20}));
+        gl.draw(scene);
+        SCOPED_TRACE(c.greenX);
+        EXPECT_EQ(gl.renderer().lastFrameStats().drawCalls, c.drawCalls);
+        EXPECT_TRUE(colorNear(gl.at(20, 20), {255, 0, 0, 255}));
+        EXPECT_TRUE(colorNear(gl.at(c.greenX - 5, 20), {0, 255, 0, 255}));
+        EXPECT_TRUE(colorNear(gl.at(92, 20), {255, 0, 0, 255})); // where the last two may meet
         AutoreleasePool::current().drain();
     }
 }
@@ -394,11 +434,11 @@ TEST(GLES2RendererTest, SolidColoursJoinTheDrawsOfATextureWithAWhiteTexel) {
     EXPECT_TRUE(colorNear(gl.at(60, 20), {0, 0, 255, 255}));
     EXPECT_TRUE(colorNear(gl.at(100, 20), {0, 128, 0, 255}, 1));
 
-    // Without a white texel the colours keep their own draws.
+    // Without a white texel the colours keep their own draws (the layers lie over the picture).
     Scene* plain = Scene::create();
-    plain->addChild(LayerColor::create({255, 0, 0, 255}, 20, 20));
+    plain->addChild(LayerColor::create({255, 0, 0, 255}, 80, 40));
     plain->addChild(spriteAt(solidTexture({0, 0, 255, 255}), {60, 20}, {20, 20}));
-    plain->addChild(LayerColor::create({0, 255, 0, 255}, 20, 20));
+    plain->addChild(LayerColor::create({0, 255, 0, 255}, 80, 40));
     gl.draw(plain);
     EXPECT_EQ(gl.renderer().lastFrameStats().drawCalls, 3u);
 }
