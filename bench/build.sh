@@ -6,12 +6,15 @@
 # JOBS (default: the number of CORES), KEEP=1 keeps the last build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The build has the tests, so it needs what they need.
+bash scripts/deps.sh --test
 RUNS=${RUNS:-3}
 CORES=${CORES:-0,1}
 JOBS=${JOBS:-$(awk -F, '{print NF}' <<<"$CORES")}
 ROOT=$(mktemp -d)
 trap '[ "${KEEP:-0}" = 1 ] || rm -rf "$ROOT"' EXIT
 
+echo "$(c++ --version | head -1); ninja $(ninja --version); $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
 times=()
 for run in $(seq "$RUNS"); do
   dir="$ROOT/build-$run"
@@ -38,7 +41,7 @@ awk 'NR > 1 && !seen[$1 " " $2 " " $5]++ {
     else if (out ~ /^engine\//) part = "compile engine"
     else if (out ~ /^src\//) part = "compile game"
     else if (out ~ /^tools\//) part = "compile tools"
-    else part = "compile other"
+    else part = "compile other (main.cpp)"
   } else if (out ~ /\.a$/) part = "archive"
   else if (out ~ /^(Resources|icons)\// || out ~ /\.png$/) part = "resources (tools run)"
   else if (out ~ /^(tests|tools|bench)\/[^\/]+$/ || out !~ /\//) part = "link"
