@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/TextureCache.h"
+#include "engine/platform/FirstFrameGate.h"
 
 namespace eng {
 
@@ -197,7 +198,10 @@ bool SpriteFrameCache::addSpriteFramesInBackground(const std::string& plist) {
     }
     if (!framesFit(sheet, width, height)) return false;
     auto decode = [bytes = std::move(bytes)] {
-        if (kDecodeLaunch == std::launch::async) yieldToFrames();
+        if (kDecodeLaunch == std::launch::async) {
+            FirstFrameGate::wait(); // the first frame does not need it
+            yieldToFrames();
+        }
         Decoded out;
         if (!decodePng(bytes.data(), bytes.size(), out.image, out.error)) {
             if (out.error.empty()) out.error = "broken image data";

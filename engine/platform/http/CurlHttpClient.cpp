@@ -1,5 +1,6 @@
 #include "engine/platform/http/CurlHttpClient.h"
 
+#include "engine/platform/FirstFrameGate.h"
 #include "engine/platform/http/CurlLibrary.h"
 
 namespace eng {
@@ -57,6 +58,8 @@ void CurlHttpClient::doSend(HttpRequest request) {
 }
 
 void CurlHttpClient::run() {
+    // Opening libcurl would hold up the first frame (it takes the loader's lock for a while).
+    FirstFrameGate::wait();
     for (;;) {
         HttpRequest request;
         {

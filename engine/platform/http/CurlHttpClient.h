@@ -1,7 +1,7 @@
 // The HTTP client of the real game: libcurl on one worker thread of its own, one transfer at a
 // time in the order sent, with the connect and total time-outs and the body limit of HttpClient.
-// The worker opens libcurl with the first request (CurlLibrary); without it every request is
-// answered with an error.
+// The worker opens libcurl with the first request (CurlLibrary), once the window's first frame
+// is up (FirstFrameGate); without the library every request is answered with an error.
 // Owns: the worker thread and the queue of requests not yet started. Destroying it aborts the
 // transfer in progress and drops the rest unanswered.
 #pragma once

@@ -15,6 +15,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/FirstFrameGate.h"
 #include "engine/platform/ImageDecoder.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/View.h"
@@ -142,6 +143,8 @@ int runWindowed(Application& app, const Options& options) {
 
     Director* director = Director::getInstance();
     int status = 0;
+    // What the launch starts on other threads waits for the first frame.
+    FirstFrameGate::close();
     if (!app.applicationDidFinishLaunching()) {
         warn("The application could not start");
         status = 1;
@@ -198,6 +201,7 @@ int runWindowed(Application& app, const Options& options) {
             if (!audioOpened) {
                 // Opening the device takes a while: it waits until the first frame is up.
                 audioOpened = true;
+                FirstFrameGate::open();
                 if (auto audio = MixerAudioEngine::create()) AudioEngine::installLate(std::move(audio));
             }
             const auto interval = std::chrono::duration_cast<Clock::duration>(
@@ -207,6 +211,7 @@ int runWindowed(Application& app, const Options& options) {
             std::this_thread::sleep_until(deadline);
         }
     }
+    FirstFrameGate::open();
     closeSurface(surface);
     AudioEngine::setInstance(nullptr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -33,13 +33,15 @@ std::unique_ptr<MixerAudioEngine> MixerAudioEngine::create() {
         warn("audio: a mixer audio engine is already open; this one stays silent");
         return nullptr;
     }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        warn("audio: no audio device (%s); the game runs silent", SDL_GetError());
+        return nullptr;
+    }
+    // Only with a device to play on: the mixer and its decoders are a good few libraries.
     std::string error;
     if (!g_mixer && !(g_mixer = mixerLibrary(error))) {
         warn("audio: no sound mixer (%s); the game runs silent", error.c_str());
-        return nullptr;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        warn("audio: no audio device (%s); the game runs silent", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     if (mix().OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
