@@ -221,7 +221,8 @@ void SpriteFrameCache::finishLoading() {
             warn("Image '%s' cannot be decoded: %s", p.sheet.texturePath.c_str(), decoded.error.c_str());
             continue;
         }
-        Texture2D* texture = TextureCache::getInstance()->addDecodedImage(p.sheet.texturePath, std::move(decoded.image));
+        Texture2D* texture =
+            TextureCache::getInstance()->addDecodedImage(p.sheet.texturePath, std::move(decoded.image));
         if (texture) addFrames(p.sheet, texture);
     }
 }

@@ -270,7 +270,8 @@ TEST(ArtResources, AtlasPagesAreMostlyPictures) {
             SCOPED_TRACE("Scale" + std::to_string(scale) + "/" + atlas);
             std::map<std::string, AtlasFrame> frames;
             readAtlas(scale, atlas, frames);
-            const auto png = readPngHeader(kResources / ("Scale" + std::to_string(scale)) / (std::string(atlas) + ".png"));
+            const auto png =
+                readPngHeader(kResources / ("Scale" + std::to_string(scale)) / (std::string(atlas) + ".png"));
             ASSERT_TRUE(png);
             double pictures = 0;
             for (const auto& [name, f] : frames) {
@@ -299,7 +300,8 @@ TEST(ArtResources, FramesCutDownKeepATransparentEdge) {
             std::string error;
             ASSERT_TRUE(eng::decodePng(bytes.data(), bytes.size(), page, error)) << error;
             auto alpha = [&](int x, int y) {
-                return page.rgba[(static_cast<size_t>(y) * static_cast<size_t>(page.width) + static_cast<size_t>(x)) * 4 + 3];
+                return page
+                    .rgba[(static_cast<size_t>(y) * static_cast<size_t>(page.width) + static_cast<size_t>(x)) * 4 + 3];
             };
             for (const auto& [name, f] : frames) {
                 const FrameRect& r = f.frame;

@@ -24,8 +24,8 @@ struct NamedImage {
 struct AtlasFrame {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0; // in pixels of the page
-    int trimX = 0, trimY = 0;                 // where that part lies in the whole picture
-    int sourceWidth = 0, sourceHeight = 0;    // the whole picture
+    int trimX = 0, trimY = 0;                // where that part lies in the whole picture
+    int sourceWidth = 0, sourceHeight = 0;   // the whole picture
 };
 
 struct Atlas {

@@ -48,8 +48,7 @@ std::optional<PackResult> packTight(const std::vector<PackSize>& sizes, int marg
         auto places = shelfPack(sizes, order, margin, width, maxSide);
         if (!places) continue;
         int height = 1;
-        for (size_t i = 0; i < sizes.size(); ++i)
-            height = std::max(height, (*places)[i].y + sizes[i].height + margin);
+        for (size_t i = 0; i < sizes.size(); ++i) height = std::max(height, (*places)[i].y + sizes[i].height + margin);
         if (!best || static_cast<long>(width) * height < static_cast<long>(best->pageWidth) * best->pageHeight)
             best = PackResult{width, height, std::move(*places)};
     }

@@ -11,7 +11,7 @@ std::optional<CurlLibrary> loadCurl(std::string& error) {
     static SharedLibrary library;
     if (!library.open("libcurl.so.4", error)) return std::nullopt;
     CurlLibrary table;
-#define PICNIC_CURL_BOUND(member, function) \
+#define PICNIC_CURL_BOUND(member, function)                                                                            \
     if (!library.bind(table.member, #function, error)) return std::nullopt;
     PICNIC_CURL_FUNCTIONS(PICNIC_CURL_BOUND)
 #undef PICNIC_CURL_BOUND

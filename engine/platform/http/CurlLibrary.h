@@ -9,13 +9,13 @@
 
 namespace eng {
 
-#define PICNIC_CURL_FUNCTIONS(X)          \
-    X(globalInit, curl_global_init)       \
-    X(easyInit, curl_easy_init)           \
-    X(easySetopt, curl_easy_setopt)       \
-    X(easyPerform, curl_easy_perform)     \
-    X(easyGetinfo, curl_easy_getinfo)     \
-    X(easyStrerror, curl_easy_strerror)   \
+#define PICNIC_CURL_FUNCTIONS(X)                                                                                       \
+    X(globalInit, curl_global_init)                                                                                    \
+    X(easyInit, curl_easy_init)                                                                                        \
+    X(easySetopt, curl_easy_setopt)                                                                                    \
+    X(easyPerform, curl_easy_perform)                                                                                  \
+    X(easyGetinfo, curl_easy_getinfo)                                                                                  \
+    X(easyStrerror, curl_easy_strerror)                                                                                \
     X(easyCleanup, curl_easy_cleanup)
 
 struct CurlLibrary {

@@ -19,7 +19,7 @@ std::optional<MixerLibrary> loadMixer(std::string& error) {
 #else
     static SharedLibrary library;
     if (!library.open("libSDL2_mixer-2.0.so.0", error)) return std::nullopt;
-#define PICNIC_MIXER_BOUND(member, function) \
+#define PICNIC_MIXER_BOUND(member, function)                                                                           \
     if (!library.bind(table.member, #function, error)) return std::nullopt;
     PICNIC_MIXER_FUNCTIONS(PICNIC_MIXER_BOUND)
 #undef PICNIC_MIXER_BOUND

@@ -10,28 +10,28 @@
 
 namespace eng {
 
-#define PICNIC_MIXER_FUNCTIONS(X)              \
-    X(OpenAudio, Mix_OpenAudio)                \
-    X(CloseAudio, Mix_CloseAudio)              \
-    X(Init, Mix_Init)                          \
-    X(Quit, Mix_Quit)                          \
-    X(AllocateChannels, Mix_AllocateChannels)  \
-    X(Volume, Mix_Volume)                      \
-    X(VolumeMusic, Mix_VolumeMusic)            \
-    X(LoadWAV, Mix_LoadWAV)                    \
-    X(FreeChunk, Mix_FreeChunk)                \
-    X(LoadMUS, Mix_LoadMUS)                    \
-    X(FreeMusic, Mix_FreeMusic)                \
-    X(PlayChannel, Mix_PlayChannel)            \
-    X(Playing, Mix_Playing)                    \
-    X(GroupOldest, Mix_GroupOldest)            \
-    X(HaltChannel, Mix_HaltChannel)            \
-    X(SetPanning, Mix_SetPanning)              \
-    X(PlayMusic, Mix_PlayMusic)                \
-    X(HaltMusic, Mix_HaltMusic)                \
-    X(Pause, Mix_Pause)                        \
-    X(Resume, Mix_Resume)                      \
-    X(PauseMusic, Mix_PauseMusic)              \
+#define PICNIC_MIXER_FUNCTIONS(X)                                                                                      \
+    X(OpenAudio, Mix_OpenAudio)                                                                                        \
+    X(CloseAudio, Mix_CloseAudio)                                                                                      \
+    X(Init, Mix_Init)                                                                                                  \
+    X(Quit, Mix_Quit)                                                                                                  \
+    X(AllocateChannels, Mix_AllocateChannels)                                                                          \
+    X(Volume, Mix_Volume)                                                                                              \
+    X(VolumeMusic, Mix_VolumeMusic)                                                                                    \
+    X(LoadWAV, Mix_LoadWAV)                                                                                            \
+    X(FreeChunk, Mix_FreeChunk)                                                                                        \
+    X(LoadMUS, Mix_LoadMUS)                                                                                            \
+    X(FreeMusic, Mix_FreeMusic)                                                                                        \
+    X(PlayChannel, Mix_PlayChannel)                                                                                    \
+    X(Playing, Mix_Playing)                                                                                            \
+    X(GroupOldest, Mix_GroupOldest)                                                                                    \
+    X(HaltChannel, Mix_HaltChannel)                                                                                    \
+    X(SetPanning, Mix_SetPanning)                                                                                      \
+    X(PlayMusic, Mix_PlayMusic)                                                                                        \
+    X(HaltMusic, Mix_HaltMusic)                                                                                        \
+    X(Pause, Mix_Pause)                                                                                                \
+    X(Resume, Mix_Resume)                                                                                              \
+    X(PauseMusic, Mix_PauseMusic)                                                                                      \
     X(ResumeMusic, Mix_ResumeMusic)
 
 struct MixerLibrary {
