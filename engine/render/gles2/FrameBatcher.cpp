@@ -24,69 +24,6 @@ bool sameDraw(const Batch& a, const Batch& b) {
            a.stencil == b.stencil && a.quadCount + b.quadCount <= FrameBatcher::kMaxBatchQuads;
 }
 
-// A draw moves up into the nearest earlier draw of its texture and stencil state when nothing
-// in between could tell: no quad between comes near its quads, and, when it tests the stencil,
-// no stencil is written or cleared between. Pictures that do not overlap blend the same in any
-// order, so the pixels stay as they were, in fewer draws.
-std::vector<Batch> joinAcross(const std::vector<Batch>& in, const std::vector<Quad>& quadsIn, float margin,
-                              std::vector<Quad>& quadsOut) {
-    struct Group {
-        Batch batch;
-        std::vector<uint32_t> quads; // into quadsIn
-    };
-    std::vector<Box> boxes(quadsIn.size());
-    for (size_t q = 0; q < quadsIn.size(); ++q) boxes[q].add(quadsIn[q]);
-    std::vector<Group> groups;
-    groups.reserve(in.size());
-    for (const Batch& c : in) {
-        const bool movable = c.kind == Batch::Kind::Draw && c.stencil.mode != StencilState::Mode::Write;
-        Group* target = nullptr;
-        if (movable) {
-            const bool tests = c.stencil.mode == StencilState::Mode::Test;
-            Box area;
-            for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount; ++q) area.add(boxes[q]);
-            const size_t stop = groups.size() > kLookBack ? groups.size() - kLookBack : 0;
-            for (size_t g = groups.size(); g-- > stop;) {
-                Group& earlier = groups[g];
-                if (sameDraw(earlier.batch, c)) {
-                    target = &earlier;
-                    break;
-                }
-                const bool colourless = earlier.batch.kind == Batch::Kind::ClearStencilBit ||
-                                        earlier.batch.stencil.mode == StencilState::Mode::Write;
-                if (colourless) {
-                    if (tests) break;
-                    continue;
-                }
-                const bool near = std::any_of(earlier.quads.begin(), earlier.quads.end(),
-                                              [&](uint32_t q) { return boxes[q].overlaps(area, margin); });
-                if (near) break;
-            }
-        }
-        if (!target) {
-            groups.push_back({c, {}});
-            target = &groups.back();
-            target->batch.quadCount = 0;
-        }
-        for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount; ++q) target->quads.push_back(q);
-        target->batch.quadCount += c.quadCount;
-    }
-
-    std::vector<Batch> out;
-    quadsOut.clear();
-    quadsOut.reserve(quadsIn.size());
-    for (Group& group : groups) {
-        if (!out.empty() && sameDraw(out.back(), group.batch)) {
-            out.back().quadCount += group.batch.quadCount;
-        } else {
-            group.batch.firstQuad = static_cast<uint32_t>(quadsOut.size());
-            out.push_back(group.batch);
-        }
-        for (uint32_t q : group.quads) quadsOut.push_back(quadsIn[q]);
-    }
-    return out;
-}
-
 } // namespace
 
 void Box::add(const Quad& quad) {
@@ -185,7 +122,7 @@ void FrameBatcher::retextureLastDraw(uint32_t texture, float u, float v) {
     }
 }
 
-std::vector<Batch> FrameBatcher::plan(float margin, std::vector<Quad>& quads) const {
+std::vector<Batch> FrameBatcher::plan(float margin, std::vector<Quad>& quads) {
     // The commands in drawing order: a clip that joins the group before it has its stencil
     // pictures moved up behind the group's, and needs no clear of its own. It may join when
     // its stencil misses every picture the group clips and its pictures miss the group's
@@ -222,8 +159,8 @@ std::vector<Batch> FrameBatcher::plan(float margin, std::vector<Quad>& quads) co
     for (; next < _commands.size(); ++next) order.push_back(next);
 
     std::vector<Batch> out;
-    std::vector<Quad> inOrder;
-    inOrder.reserve(_quads.size());
+    std::vector<Quad>& inOrder = _ordered;
+    inOrder.clear();
     Box dirty[ClipStack::kMaxLevels];
     for (size_t index : order) {
         const Batch& c = _commands[index];
@@ -249,7 +186,87 @@ std::vector<Batch> FrameBatcher::plan(float margin, std::vector<Quad>& quads) co
         }
         inOrder.insert(inOrder.end(), _quads.begin() + c.firstQuad, _quads.begin() + c.firstQuad + c.quadCount);
     }
-    return joinAcross(out, inOrder, margin, quads);
+    return joinAcross(std::move(out), margin, quads);
+}
+
+// A draw moves up into the nearest earlier draw of its texture and stencil state when nothing
+// in between could tell: no quad between comes near its quads, and, when it tests the stencil,
+// no stencil is written or cleared between. Pictures that do not overlap blend the same in any
+// order, so the pixels stay as they were, in fewer draws.
+std::vector<Batch> FrameBatcher::joinAcross(std::vector<Batch> in, float margin, std::vector<Quad>& quads) {
+    constexpr uint32_t kEnd = std::numeric_limits<uint32_t>::max();
+    const auto boxOf = [&](const Batch& c) {
+        Box box;
+        for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount; ++q) box.add(_ordered[q]);
+        return box;
+    };
+    // Each group is a draw to make: its batches of `in`, linked in order through _nextInGroup.
+    _groups.clear();
+    _nextInGroup.assign(in.size(), kEnd);
+    bool moved = false;
+    for (uint32_t i = 0; i < in.size(); ++i) {
+        const Batch& c = in[i];
+        size_t target = kEnd;
+        if (c.kind == Batch::Kind::Draw && c.stencil.mode != StencilState::Mode::Write) {
+            const size_t stop = _groups.size() > kLookBack ? _groups.size() - kLookBack : 0;
+            for (size_t g = _groups.size(); g-- > stop;) {
+                if (sameDraw(_groups[g].batch, c)) {
+                    target = g;
+                    break;
+                }
+            }
+        }
+        if (target != kEnd) {
+            const bool tests = c.stencil.mode == StencilState::Mode::Test;
+            const Box area = boxOf(c);
+            for (size_t g = target + 1; g < _groups.size() && target != kEnd; ++g) {
+                const Batch& between = _groups[g].batch;
+                if (between.kind == Batch::Kind::ClearStencilBit || between.stencil.mode == StencilState::Mode::Write) {
+                    if (tests) target = kEnd; // no colour, but it changes what the picture is cut by
+                    continue;
+                }
+                for (uint32_t m = _groups[g].first; m != kEnd && target != kEnd; m = _nextInGroup[m])
+                    for (uint32_t q = in[m].firstQuad; q < in[m].firstQuad + in[m].quadCount; ++q) {
+                        Box box;
+                        box.add(_ordered[q]);
+                        if (box.overlaps(area, margin)) {
+                            target = kEnd;
+                            break;
+                        }
+                    }
+            }
+        }
+        if (target == kEnd) {
+            _groups.push_back({c, i, i});
+        } else {
+            Group& group = _groups[target];
+            group.batch.quadCount += c.quadCount;
+            _nextInGroup[group.last] = i;
+            group.last = i;
+            moved = true;
+        }
+    }
+    if (!moved) {
+        quads.swap(_ordered);
+        return in;
+    }
+
+    std::vector<Batch> out;
+    quads.clear();
+    for (Group& group : _groups) {
+        if (!out.empty() && sameDraw(out.back(), group.batch)) {
+            out.back().quadCount += group.batch.quadCount;
+        } else {
+            group.batch.firstQuad = static_cast<uint32_t>(quads.size());
+            out.push_back(group.batch);
+        }
+        for (uint32_t m = group.first; m != kEnd; m = _nextInGroup[m]) {
+            const Batch& member = in[m];
+            quads.insert(quads.end(), _ordered.begin() + member.firstQuad,
+                         _ordered.begin() + member.firstQuad + member.quadCount);
+        }
+    }
+    return out;
 }
 
 } // namespace eng::gles2

@@ -49,8 +49,9 @@ public:
     void endClip(int depth);
 
     // The frame in drawing order. `margin` (scene units) keeps clips apart that would touch a
-    // pixel of each other. Returns the draws and clears; `quads` receives their quads.
-    std::vector<Batch> plan(float margin, std::vector<Quad>& quads) const;
+    // pixel of each other, and keeps a draw from moving up past a picture it comes that near.
+    // Returns the draws and clears; `quads` receives their quads.
+    std::vector<Batch> plan(float margin, std::vector<Quad>& quads);
 
     size_t quadCount() const { return _quads.size(); }
     // The last command's texture and stencil, when it draws (for joining solid quads to it).
@@ -66,11 +67,21 @@ private:
         bool inverted = false;
         Box writes, tests;
     };
+    struct Group {
+        Batch batch;
+        uint32_t first, last; // batches of the plan, linked through _nextInGroup
+    };
+    std::vector<Batch> joinAcross(std::vector<Batch> in, float margin, std::vector<Quad>& quads);
+
     std::vector<Quad> _quads;
     std::vector<Batch> _commands; // quads index _quads
     std::vector<Box> _bounds;     // per command
     std::vector<Clip> _clips;     // top-level clips, closed
     Clip _open;
+    // Kept from frame to frame for their room: the quads in drawing order, and the draws.
+    std::vector<Quad> _ordered;
+    std::vector<Group> _groups;
+    std::vector<uint32_t> _nextInGroup;
 };
 
 } // namespace eng::gles2
