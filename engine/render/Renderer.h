@@ -1,7 +1,6 @@
 // What nodes draw through: textured, coloured quads in world (design-unit) space, and the
 // stencil protocol of clipping nodes. Owns nothing of the scene; backends decide how to batch.
 #pragma once
-#include <algorithm>
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
@@ -60,20 +59,6 @@ inline bool isInvisible(const Quad& quad) {
     for (const Vertex& v : quad.v)
         if (v.a || v.r || v.g || v.b) return false;
     return true;
-}
-
-// True when the quad lies wholly outside the area (touching its edge counts as outside): it
-// covers no pixel centre there.
-inline bool isOutside(const Quad& quad, const Rect& area) {
-    float x0 = quad.v[0].x, x1 = x0, y0 = quad.v[0].y, y1 = y0;
-    for (const Vertex& v : quad.v) {
-        x0 = std::min(x0, v.x);
-        x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y);
-        y1 = std::max(y1, v.y);
-    }
-    return x1 <= area.origin.x || y1 <= area.origin.y || x0 >= area.origin.x + area.size.width ||
-           y0 >= area.origin.y + area.size.height;
 }
 
 // Pre-multiplies a node colour and opacity into a vertex colour.

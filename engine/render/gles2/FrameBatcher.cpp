@@ -159,8 +159,7 @@ std::vector<Batch> FrameBatcher::plan(float margin, std::vector<Quad>& quads) {
     for (; next < _commands.size(); ++next) order.push_back(next);
 
     std::vector<Batch> out;
-    std::vector<Quad>& inOrder = _ordered;
-    inOrder.clear();
+    _ordered.clear();
     Box dirty[ClipStack::kMaxLevels];
     for (size_t index : order) {
         const Batch& c = _commands[index];
@@ -181,10 +180,10 @@ std::vector<Batch> FrameBatcher::plan(float margin, std::vector<Quad>& quads) {
             last->quadCount += c.quadCount;
         } else {
             Batch draw = c;
-            draw.firstQuad = static_cast<uint32_t>(inOrder.size());
+            draw.firstQuad = static_cast<uint32_t>(_ordered.size());
             out.push_back(draw);
         }
-        inOrder.insert(inOrder.end(), _quads.begin() + c.firstQuad, _quads.begin() + c.firstQuad + c.quadCount);
+        _ordered.insert(_ordered.end(), _quads.begin() + c.firstQuad, _quads.begin() + c.firstQuad + c.quadCount);
     }
     return joinAcross(std::move(out), margin, quads);
 }

@@ -52,6 +52,15 @@ void main() {
 
 bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
+// True when the quad lies wholly outside the area (touching its edge counts as outside): it
+// covers no pixel centre there.
+bool isOutside(const Quad& quad, const Rect& area) {
+    Box box;
+    box.add(quad);
+    return box.x1 <= area.origin.x || box.y1 <= area.origin.y || box.x0 >= area.origin.x + area.size.width ||
+           box.y0 >= area.origin.y + area.size.height;
+}
+
 } // namespace
 
 std::unique_ptr<GLES2Renderer> GLES2Renderer::create(std::string& error) {
