@@ -193,7 +193,7 @@ bool SpriteFrameCache::addSpriteFramesInBackground(const std::string& plist) {
     int width = 0, height = 0;
     std::string error;
     if (!readPngSize(bytes.data(), bytes.size(), width, height, error)) {
-        warn("Image '%s' cannot be decoded: %s", sheet.texturePath.c_str(), error.c_str());
+        warnUndecodable(sheet.texturePath, error);
         return false;
     }
     if (!framesFit(sheet, width, height)) return false;
@@ -218,7 +218,7 @@ void SpriteFrameCache::finishLoading() {
     for (Pending& p : pending) {
         Decoded decoded = p.pixels.get();
         if (!decoded.error.empty()) {
-            warn("Image '%s' cannot be decoded: %s", p.sheet.texturePath.c_str(), decoded.error.c_str());
+            warnUndecodable(p.sheet.texturePath, decoded.error);
             continue;
         }
         Texture2D* texture =

@@ -62,11 +62,15 @@ bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
     return true;
 }
 
+void warnUndecodable(const std::string& name, const std::string& error) {
+    warn("Image '%s' cannot be decoded: %s", name.c_str(), error.c_str());
+}
+
 Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::string& name, int maxSide) {
     DecodedImage image;
     std::string error;
     if (!decodePng(bytes.data(), bytes.size(), image, error, maxSide)) {
-        warn("Image '%s' cannot be decoded: %s", name.c_str(), error.c_str());
+        warnUndecodable(name, error);
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height);

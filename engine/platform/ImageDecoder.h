@@ -28,6 +28,9 @@ bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
 bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error,
                  int maxSide = kMaxImageSide);
 
+// The one log line for a picture that does not decode, whoever found it.
+void warnUndecodable(const std::string& name, const std::string& error);
+
 // An autoreleased texture of the bytes, or nullptr after one log line naming `name`.
 Texture2D* createTextureFromPng(const std::vector<uint8_t>& bytes, const std::string& name,
                                 int maxSide = kMaxImageSide);
