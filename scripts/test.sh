@@ -2,7 +2,7 @@
 # Builds everything with AddressSanitizer + UndefinedBehaviorSanitizer and runs every test
 # through CTest; warnings are errors here, as in CI. Then builds the web version
 # (scripts/web.sh: its wasm libraries come from their cache while the recipe is unchanged) and
-# runs its tests in headless Chromium. Exits non-zero when any test fails.
+# runs its tests in Chromium, Firefox ESR and WebKitGTK. Exits non-zero when any test fails.
 # Usage: scripts/test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,8 +14,21 @@ status=0
 (cd "$BUILD" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
 
 # The web build packs the Resources the test build has made.
+bash scripts/web/deps.sh --test
 PICNIC_NATIVE_BUILD="$BUILD" bash scripts/web.sh
-# Debian's python3, which has python3-websocket.
-PICNIC_WEB_SITE="$PWD/build-web/site" PICNIC_NATIVE="$PWD/$BUILD/picnic" \
-  /usr/bin/python3 -m unittest discover -s tests/web -v || status=1
+# The browser tests, one engine per process side by side (they wait on their browsers' frames
+# more than they use the CPU), each engine's report after the other. Debian's python3, which
+# has python3-websocket.
+engines=(chromium firefox webkit)
+pids=()
+for engine in "${engines[@]}"; do
+  PICNIC_WEB_ENGINES=$engine PICNIC_WEB_SITE="$PWD/build-web/site" PICNIC_NATIVE="$PWD/$BUILD/picnic" \
+    /usr/bin/python3 -m unittest discover -s tests/web -v > "$BUILD/web-tests-$engine.log" 2>&1 &
+  pids+=($!)
+done
+for i in "${!engines[@]}"; do
+  wait "${pids[$i]}" || status=1
+  echo "== browser tests in ${engines[$i]}"
+  cat "$BUILD/web-tests-${engines[$i]}.log"
+done
 exit $status
