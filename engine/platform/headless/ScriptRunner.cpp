@@ -126,9 +126,7 @@ bool ScriptRunner::step(long frameBudget, bool blocking) {
                 _finished = true;
                 break;
             }
-            std::vector<std::string> words = splitWords(line);
-            if (words.empty()) continue;
-            if (std::string error = parse(words); !error.empty()) fail(error);
+            if (std::string error = queueLine(line); !error.empty()) fail(error);
             continue;
         }
         Step& s = _steps.front();
@@ -193,6 +191,11 @@ bool ScriptRunner::step(long frameBudget, bool blocking) {
         _steps.pop_front();
     }
     return !_finished;
+}
+
+std::string ScriptRunner::queueLine(const std::string& line) {
+    const std::vector<std::string> words = splitWords(line);
+    return words.empty() ? std::string{} : parse(words);
 }
 
 bool ScriptRunner::nextLine(std::string& line) {

@@ -45,6 +45,9 @@ public:
     // A settle waiting for outside work returns early instead of blocking.
     bool advance(long frameBudget);
     bool finished() const { return _finished; }
+    // Checks one line and queues its steps, running nothing; empty when it can, otherwise why
+    // not. A blank or comment line queues nothing.
+    std::string queueLine(const std::string& line);
     int status() const { return _status; }
 
 private:
