@@ -210,6 +210,27 @@ class WebBuildTest(unittest.TestCase):
         self.page.evaluate(f"({hide})(false)")
         self.page.wait_for_line("stats:", 10, count=before + 2)
 
+    def test_a_lost_context_stops_the_frames_and_the_picture_comes_back(self):
+        self.open_start_screen("--trace&--stats")
+        self.page.wait_for_line("stats:", 20, count=2)
+        self.page.evaluate("(Module.picnicLose = Module.canvas.getContext('webgl')"
+                           ".getExtension('WEBGL_lose_context')).loseContext()")
+        self.page.wait_for_line("trace: webgl context lost", 10)
+        self.page.idle(0.5)
+        self.page.collect()
+        before = len(self.page.lines("stats:"))
+        self.page.idle(2.5)
+        self.page.collect()
+        self.assertEqual(len(self.page.lines("stats:")), before, "frames ran without a context")
+        self.page.evaluate("Module.picnicLose.restoreContext()")
+        self.page.wait_for_line("trace: webgl context restored", 10)
+        self.page.wait_for_line("stats:", 10, count=before + 2)
+        ratio = self.page.evaluate("devicePixelRatio")
+        width, height, rows = browser.decode_png(self.page.screenshot_png())
+        step = round(8 * ratio)
+        colours = {rows[y][4 * x:4 * x + 3] for y in range(0, height, step) for x in range(0, width, step)}
+        self.assertGreater(len(colours), 200, "the restored canvas is blank")
+
     def test_landscape_keeps_the_game_area_shape(self):
         self.open_start_screen()
         portrait = self.page.width / self.page.height
