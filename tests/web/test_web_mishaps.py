@@ -204,16 +204,17 @@ class WebMishapsTest(unittest.TestCase):
         finally:
             self.page.storage_quota(origin, None)
 
-    def test_after_an_update_the_game_starts_offline(self):
+    def test_after_an_update_the_game_starts_offline_and_no_page_mixes_two_versions(self):
         # Version A, then B with a page and a worker of its own; the server goes after one
         # reload online.
         copy = SiteCopy(copied=("index.html", "sw.js"))
         try:
             marker = "<meta name=\"picnic-test-version\" content=\"%s\">"
-            caches = ("(async () => { const out = {}; for (const k of await caches.keys())"
-                      " out[k] = (await (await caches.open(k)).keys()).map(r => r.url.split('/').pop()); return out; })()")
+            versions = ("(async () => { const out = {}; for (const k of await caches.keys())"
+                        " if (k !== 'picnic-pins') out[k] = (await (await caches.open(k)).keys())"
+                        ".map(r => r.url.split('/').pop()); return out; })()")
             self.open_start_screen(copy.site)
-            self.page.wait_for(lambda p: any("Scale2.pack" in files for files in p.evaluate(caches).values()),
+            self.page.wait_for(lambda p: any("Scale2.pack" in files for files in p.evaluate(versions).values()),
                                30, "version A's offline copy")
             with open(copy.path("index.html")) as f:
                 page_b = f.read().replace("<head>", "<head>\n" + marker % "B", 1)
@@ -224,13 +225,17 @@ class WebMishapsTest(unittest.TestCase):
             with open(copy.path("sw.js"), "w") as f:
                 f.write(worker_b)
 
+            # Reloaded online: still version A's page, while B installs and takes over.
             self.page.reload()
             self.page.wait_for_line("trace: scene SceneStart", 60, count=2)
-            self.page.wait_for(lambda p: list(p.evaluate(caches)) == [k for k in p.evaluate(caches)
-                                                                       if k.startswith("picnic-b")]
-                               and len(p.evaluate(caches)) == 1, 30, "version B alone in the caches")
-            files = next(iter(self.page.evaluate(caches).values()))
-            self.assertIn("Scale2.pack", files, "the update left the art class behind")
+            self.page.wait_for(lambda p: any(k.startswith("picnic-b") for k in p.evaluate(versions))
+                               and p.evaluate("navigator.serviceWorker.ready.then(r => !!r.active"
+                                              " && !r.installing && !r.waiting)"), 30, "version B in charge")
+            b_files = next(files for k, files in self.page.evaluate(versions).items() if k.startswith("picnic-b"))
+            self.assertIn("Scale2.pack", b_files, "the update left the art class behind")
+            self.assertFalse(self.page.evaluate("fetch('index.html').then(r => r.text())"
+                                                ".then(t => t.includes('picnic-test-version'))"),
+                             "version A's page was given version B's files")
 
             copy.site.stop()
             self.page.console.clear()
@@ -239,6 +244,9 @@ class WebMishapsTest(unittest.TestCase):
             self.assertEqual(self.page.evaluate(
                 "document.querySelector('meta[name=picnic-test-version]').content"), "B")
             self.assertIsNone(self.notice())
+            # No page of version A is left: its cache goes.
+            self.page.wait_for(lambda p: all(k.startswith("picnic-b") for k in p.evaluate(versions)), 20,
+                               "version A's cache to go")
         finally:
             copy.close()
 
