@@ -1,14 +1,15 @@
-// Keeps the site for offline play: the page, the program and the sounds when it installs, the
-// art class a page downloaded when the page names it, and answers from the cache first. A new
-// build has a new version and so a new cache. A new version installs with the art class the
-// old one kept, downloaded anew for it, so the game starts offline right after an update.
-// One version's JavaScript never gets another's program or data: each page is pinned to the
-// cache of the version that served it, and an old cache goes once no page of its version runs.
+// Keeps the site for offline play: the page, the program, the sounds and the message catalogues
+// when it installs, the art class a page downloaded when the page names it, and answers from
+// the cache first. A new build has a new version and so a new cache. A new version installs
+// with the art class the old one kept, downloaded anew for it, so the game starts offline right
+// after an update. One version's JavaScript never gets another's program or data: each page is
+// pinned to the cache of the version that served it, and an old cache goes once no page of its
+// version runs.
 'use strict';
 const CACHE = 'picnic-@SITE_VERSION@';
 const PINS = 'picnic-pins'; // page (client id) -> the cache of its version, for every version
 const SITE = ['./', 'index.html', 'picnic.js', 'picnic.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-128.png',
-              'icon-256.png', 'icon-512.png', 'data/audio.pack'];
+              'icon-256.png', 'icon-512.png', 'data/audio.pack', 'data/locale.pack'];
 const ART = new Set(['data/Scale1.pack', 'data/Scale2.pack', 'data/Scale4.pack']);
 const SCOPE = new URL('./', self.location.href).href;
 

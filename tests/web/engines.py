@@ -245,6 +245,11 @@ class FirefoxPage(browser.PageBase):
         self.send("browsingContext.setViewport",
                   {"context": self.context, "viewport": {"width": width, "height": height}, "devicePixelRatio": scale})
 
+    def before_load(self, script):
+        """Runs script in every document this page loads, before the page's own scripts."""
+        self.send("script.addPreloadScript", {"functionDeclaration": "() => { %s }" % script,
+                                              "contexts": [self.context]})
+
     def goto(self, url):
         self.send("browsingContext.navigate", {"context": self.context, "url": url, "wait": "none"})
 

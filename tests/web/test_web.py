@@ -113,7 +113,7 @@ class WebBuildTest(unittest.TestCase):
             self.assertEqual(chosen, ["Scale2.pack"])
         packages = self.page.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
                                       ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
-        self.assertEqual(packages, sorted(chosen + ["audio.pack"]))
+        self.assertEqual(packages, sorted(chosen + ["audio.pack", "locale.pack"]))
         ratio = self.page.evaluate("devicePixelRatio")
         width, height, rows = browser.decode_png(self.page.screenshot_png())
         self.assertEqual((width, height), (round(self.page.width * ratio), round(self.page.height * ratio)),
@@ -126,6 +126,18 @@ class WebBuildTest(unittest.TestCase):
         half = round(75 * ratio)
         self.assertGreater(luminance(rows, (ok_x - half, ok_y - 5 * round(ratio), ok_x + half, ok_y + 5 * round(ratio))),
                            200)
+
+    def test_the_language_comes_from_the_browser_unless_the_address_names_one(self):
+        if not hasattr(self.page, "before_load"):
+            self.skipTest(f"{self.ENGINE}'s driver runs no script before the page's own")
+        # The browser's list, strongest first: the first one there is a catalogue of wins.
+        self.page.before_load("Object.defineProperty(navigator, 'languages', {get: () => ['ja-JP', 'pt-BR', 'fr']});")
+        for query, language in (("--trace", "pt"), ("--trace&--language=fi", "fi")):
+            self.page.goto(self.site.url(query))
+            self.page.wait_for_line("trace: scene SceneStart", 90)
+            self.assertEqual(self.page.lines("trace: language "), ["trace: language " + language])
+            self.assertFalse([line for line in self.page.console if "stay in English" in line])
+            self.page.console.clear()
 
     def test_touches_play_the_game(self):
         self.open_start_screen()
