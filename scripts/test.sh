@@ -20,19 +20,19 @@ JOBS=$(nproc) bash scripts/fuzz.sh 3 || status=1
 # The web build packs the Resources the test build has made.
 bash scripts/web/deps.sh --test
 PICNIC_NATIVE_BUILD="$BUILD" bash scripts/web.sh
-# The browser tests, one engine per process side by side (they wait on their browsers' frames
-# more than they use the CPU), each engine's report after the other. Debian's python3, which
-# has python3-websocket.
-engines=(chromium firefox webkit)
+# The browser tests side by side, one process per engine and Chromium's in two (they wait on
+# their browsers' frames more than they use the CPU); each report after the other. Debian's
+# python3, which has python3-websocket.
+runs=(chromium:test_web.py chromium:test_web_mishaps.py firefox:test_web.py webkit:test_web.py)
 pids=()
-for engine in "${engines[@]}"; do
-  PICNIC_WEB_ENGINES=$engine PICNIC_WEB_SITE="$PWD/build-web/site" PICNIC_NATIVE="$PWD/$BUILD/picnic" \
-    /usr/bin/python3 -m unittest discover -s tests/web -v > "$BUILD/web-tests-$engine.log" 2>&1 &
+for run in "${runs[@]}"; do
+  PICNIC_WEB_ENGINES=${run%%:*} PICNIC_WEB_SITE="$PWD/build-web/site" PICNIC_NATIVE="$PWD/$BUILD/picnic" \
+    /usr/bin/python3 -m unittest discover -s tests/web -p "${run#*:}" -v > "$BUILD/web-tests-${run/:/-}.log" 2>&1 &
   pids+=($!)
 done
-for i in "${!engines[@]}"; do
+for i in "${!runs[@]}"; do
   wait "${pids[$i]}" || status=1
-  echo "== browser tests in ${engines[$i]}"
-  cat "$BUILD/web-tests-${engines[$i]}.log"
+  echo "== browser tests: ${runs[$i]/:/, }"
+  cat "$BUILD/web-tests-${runs[$i]/:/-}.log"
 done
 exit $status
