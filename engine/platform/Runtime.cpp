@@ -14,6 +14,7 @@
 #include "engine/core/TextureCache.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/LateFiles.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -124,6 +125,7 @@ void shutdownEngine() {
     TextureCache::getInstance()->removeAllTextures();
     AutoreleasePool::current().drain();
     HttpClient::setInstance(nullptr);
+    LateFiles::reset();
     g_quitRequested = false;
 }
 

@@ -3,6 +3,7 @@ game against the native one, settings and the offline copy across reloads, and r
 Needs PICNIC_WEB_SITE (the built site folder) and PICNIC_NATIVE (a native picnic executable).
 Run: /usr/bin/python3 -m unittest discover -s tests/web -v"""
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -80,7 +81,8 @@ class WebBuildTest(unittest.TestCase):
         self.assertIn("MEDIUM", self.page.console)
         packages = self.page.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
                                       ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
-        self.assertEqual(packages, ["Scale2.pack", "audio.pack"])
+        self.assertEqual(sorted(re.sub(r"\.[0-9a-f]{10}\.pack$", "", p) for p in packages),
+                         ["Scale2", "Scale2-splash", "audio"])
         width, height, rows = browser.decode_png(self.page.screenshot_png())
         self.assertEqual((width, height), (PHONE[0] * 2, PHONE[1] * 2), "device pixels, not CSS pixels")
         colours = {rows[y][4 * x:4 * x + 3] for y in range(0, height, 16) for x in range(0, width, 16)}
@@ -153,7 +155,7 @@ class WebBuildTest(unittest.TestCase):
             "(async () => { const k = await caches.keys(); if (!k.length) return false;"
             " const c = await caches.open(k[0]); const names = (await c.keys()).map(r => r.url);"
             " return !!navigator.serviceWorker.controller && names.some(u => u.endsWith('.wasm'))"
-            " && names.some(u => /Scale\\d\\.pack$/.test(u)); })()"), 30, "the offline copy")
+            " && names.some(u => /Scale\\d\\.[0-9a-f]{10}\\.pack$/.test(u)); })()"), 30, "the offline copy")
         self.site.stop()
         try:
             self.page.console.clear()
