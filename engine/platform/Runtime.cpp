@@ -1,5 +1,6 @@
 #include "engine/platform/Runtime.h"
 
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -108,6 +109,9 @@ int runWithOptions(Application& app, const Options& options) {
 } // namespace
 
 int runApplication(Application& app, const Options& options) {
+    // A log read through a pipe whose reader went away (`picnic | head`) fails its writes
+    // instead of ending the game; the log then stops (Log.h).
+    std::signal(SIGPIPE, SIG_IGN);
     QuitSignals signals;
     const int status = runWithOptions(app, options);
     if (const int signal = QuitSignals::caught()) {
