@@ -1,6 +1,7 @@
-// Keeps the site for offline play: the page, the program and the sounds when it installs, the
-// art class a page downloaded when the page names it, and answers from the cache first. A new
-// build has a new version and so a new cache; the old one goes when the new worker takes over.
+// Keeps the site for offline play: the page, the program, the sounds and the message catalogues
+// when it installs, the art class a page downloaded when the page names it, and answers from
+// the cache first. A new build has a new version and so a new cache; the old one goes when the
+// new worker takes over.
 // The page registers it once its own downloads are over, and it takes its copies from the
 // browser's HTTP cache: a file whose name carries its content's version is taken as it is there,
 // any other is revalidated (a 304 when it has not changed), so nothing comes over twice.
@@ -10,7 +11,7 @@ const CACHE = 'picnic-@SITE_VERSION@';
 const FILES = @SITE_FILES@;
 const served = (name) => FILES[name] || name;
 const SITE = ['picnic.js', 'picnic.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-128.png',
-              'icon-256.png', 'icon-512.png', 'data/audio.pack'];
+              'icon-256.png', 'icon-512.png', 'data/audio.pack', 'data/locale.pack'];
 const ART = new Set(Object.keys(FILES).filter((name) => /^data\/Scale\d(-splash)?\.pack$/.test(name)));
 const VERSIONED = /\.[0-9a-f]{10}\.[A-Za-z0-9]+$/;
 
