@@ -76,7 +76,8 @@ def build_site(out, shell, worker, versioned, plain):
         site.add(name)
     table = json.dumps(files, sort_keys=True)
     with open(shell, encoding="utf-8") as f:
-        page = f.read().replace("@SITE_FILES@", table).replace("@PICNIC_JS@", files.get("picnic.js", "picnic.js"))
+        page = f.read().replace("@SITE_FILES@", table).replace("@PICNIC_JS@", files.get("picnic.js", "picnic.js")).replace(
+            "@PICNIC_WASM@", files.get("picnic.wasm", "picnic.wasm"))
     version.update(page.encode())
     with open(worker, encoding="utf-8") as f:
         worker_text = f.read().replace("@SITE_FILES@", table).replace("@SITE_VERSION@", version.hexdigest()[:16])

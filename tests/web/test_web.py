@@ -102,6 +102,27 @@ class WebBuildTest(unittest.TestCase):
             self.assertFalse([line for line in self.page.console if "stay in English" in line])
             self.page.console.clear()
 
+    def test_the_page_guesses_the_art_class_the_game_chooses(self):
+        # The splash's pictures download before the program runs, by the page's own reckoning of
+        # the class; the game's answer must agree, or each visit pays a second download.
+        cases = [  # CSS width, height, device pixels per CSS pixel
+            (360, 640, 2), (640, 360, 2), (412, 915, 2.625), (320, 480, 1), (240, 320, 1), (768, 1024, 2),
+            (1024, 768, 1), (1280, 800, 1), (1920, 1080, 2), (800, 1280, 1.5),
+        ]
+        classes = set()
+        for width, height, scale in cases:
+            with self.subTest(size=(width, height, scale)):
+                self.page.emulate(width, height, scale)
+                self.page.console.clear()
+                self.page.goto(self.site.url())
+                self.page.wait_for(lambda p: p.evaluate("typeof Module !== 'undefined' && !!Module.picnicArtPackages"),
+                                   60, "the game's art class")
+                guess, chosen = self.page.evaluate("[Module.picnicArtGuess, Module.picnicArtPackages[1]]")
+                self.assertEqual(guess, chosen)
+                self.assertFalse(self.page.lines("art: the page guessed"))
+                classes.add(chosen)
+        self.assertEqual(classes, {"Scale1", "Scale2", "Scale4"})
+
     def test_touches_play_the_game(self):
         self.open_start_screen()
         self.page.tap(*css(CONSENT_OK))
