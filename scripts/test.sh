@@ -23,16 +23,17 @@ PICNIC_NATIVE_BUILD="$BUILD" bash scripts/web.sh
 # The browser tests side by side, one process per engine and Chromium's in two (they wait on
 # their browsers' frames more than they use the CPU); each report after the other. Debian's
 # python3, which has python3-websocket.
-runs=(chromium:test_web.py chromium:test_web_mishaps.py firefox:test_web.py webkit:test_web.py)
+runs=("chromium:test_[!m]*.py" chromium:test_mishaps.py firefox:test_web.py webkit:test_web.py)
 pids=()
-for run in "${runs[@]}"; do
+for i in "${!runs[@]}"; do
+  run=${runs[$i]}
   PICNIC_WEB_ENGINES=${run%%:*} PICNIC_WEB_SITE="$PWD/build-web/site" PICNIC_NATIVE="$PWD/$BUILD/picnic" \
-    /usr/bin/python3 -m unittest discover -s tests/web -p "${run#*:}" -v > "$BUILD/web-tests-${run/:/-}.log" 2>&1 &
+    /usr/bin/python3 -m unittest discover -s tests/web -p "${run#*:}" -v > "$BUILD/web-tests-$i.log" 2>&1 &
   pids+=($!)
 done
 for i in "${!runs[@]}"; do
   wait "${pids[$i]}" || status=1
   echo "== browser tests: ${runs[$i]/:/, }"
-  cat "$BUILD/web-tests-${runs[$i]/:/-}.log"
+  cat "$BUILD/web-tests-$i.log"
 done
 exit $status

@@ -1,17 +1,43 @@
 // Keeps the site for offline play: the page, the program, the sounds and the message catalogues
 // when it installs, the art class a page downloaded when the page names it, and answers from
 // the cache first. A new build has a new version and so a new cache. A new version installs
-// with the art class the old one kept, downloaded anew for it, so the game starts offline right
-// after an update. One version's JavaScript never gets another's program or data: each page is
-// pinned to the cache of the version that served it, and an old cache goes once no page of its
-// version runs.
+// with the art class the old one kept, so the game starts offline right after an update. One
+// version's JavaScript never gets another's program or data: each page is pinned to the cache
+// of the version that served it, and an old cache goes once no page of its version runs.
+// The page registers it once its own downloads are over, and it takes its copies from the
+// browser's HTTP cache: a file whose name carries its content's version is taken as it is there,
+// any other is revalidated (a 304 when it has not changed), so nothing comes over twice.
 'use strict';
 const CACHE = 'picnic-@SITE_VERSION@';
 const PINS = 'picnic-pins'; // page (client id) -> the cache of its version, for every version
-const SITE = ['./', 'index.html', 'picnic.js', 'picnic.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-128.png',
+// The files by the names the code uses and the names they are served under (written in by the build).
+const FILES = @SITE_FILES@;
+const served = (name) => FILES[name] || name;
+const SITE = ['picnic.js', 'picnic.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-128.png',
               'icon-256.png', 'icon-512.png', 'data/audio.pack', 'data/locale.pack'];
-const ART = new Set(['data/Scale1.pack', 'data/Scale2.pack', 'data/Scale4.pack']);
+const ART = new Set(Object.keys(FILES).filter((name) => /^data\/Scale\d(-splash)?\.pack$/.test(name)));
+const VERSIONED = /\.[0-9a-f]{10}\.[A-Za-z0-9]+$/;
 const SCOPE = new URL('./', self.location.href).href;
+
+// One file, from the HTTP cache where the page's download is.
+async function keep(cache, name) {
+  const url = served(name);
+  const response = await fetch(url, { cache: VERSIONED.test(url) ? 'force-cache' : 'no-cache' });
+  if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+  await cache.put(url, response);
+}
+
+// The page as the visit asked for it (its query holds the options), which is what the HTTP
+// cache has; kept as the folder's address and index.html, what later visits ask for.
+async function keepPage(cache) {
+  const pages = await self.clients.matchAll({ includeUncontrolled: true, type: 'window' });
+  const visited = pages.map((client) => client.url).find((url) => url.split('?')[0] === SCOPE ||
+                                                                   url.split('?')[0] === SCOPE + 'index.html');
+  const response = await fetch(visited || 'index.html', { cache: 'no-cache' });
+  if (!response.ok) throw new Error('index.html: HTTP ' + response.status);
+  await cache.put('index.html', response.clone());
+  await cache.put('./', response);
+}
 
 const isVersionCache = (name) => name.startsWith('picnic-') && name !== PINS;
 const pinKey = (clientId) => new Request(SCOPE + '.pin/' + encodeURIComponent(clientId));
@@ -42,30 +68,27 @@ async function dropUnusedVersions(coming) {
   await Promise.all(names.filter((name) => isVersionCache(name) && !used.has(name)).map((name) => caches.delete(name)));
 }
 
-// The art files an older version's cache holds: the art class this device plays with.
+// The art an older version's cache holds, by the names the code uses (a served name less its
+// content's version): the art class this device plays with.
 async function artOfOlderVersions() {
   const art = new Set();
   for (const name of await caches.keys()) {
     if (!isVersionCache(name) || name === CACHE) continue;
-    const cache = await caches.open(name);
-    for (const request of await cache.keys()) {
+    for (const request of await (await caches.open(name)).keys()) {
       if (!request.url.startsWith(SCOPE)) continue;
-      const path = request.url.substring(SCOPE.length);
+      const path = request.url.substring(SCOPE.length).replace(/\.[0-9a-f]{10}(\.[A-Za-z0-9]+)$/, '$1');
       if (ART.has(path)) art.add(path);
     }
   }
   return [...art];
 }
 
-// Revalidated downloads: an HTTP cache must not hand an older build's file to this version.
-const fresh = (paths) => paths.map((path) => new Request(path, { cache: 'no-cache' }));
-
 self.addEventListener('install', (event) => {
   // Any download failing fails the install: the old version stays whole and in charge.
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    await cache.addAll(fresh(SITE));
-    await cache.addAll(fresh(await artOfOlderVersions()));
+    await Promise.all(SITE.map((name) => keep(cache, name)).concat([keepPage(cache)]));
+    await Promise.all((await artOfOlderVersions()).map((name) => keep(cache, name)));
     await self.skipWaiting();
   })());
 });
@@ -74,18 +97,13 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(dropUnusedVersions().then(() => self.clients.claim()));
 });
 
-// The page downloads its art class before this worker may control it: it names it once it
-// runs, and this version keeps it from then on. By then the page it replaced has gone, so
-// what only that page used goes too.
+// The art class is the page's choice: it names the packs it downloaded, once it runs. By then
+// the page it replaced has gone, so what only that page used goes too.
 self.addEventListener('message', (event) => {
-  const keep = event.data && Array.isArray(event.data.keep) ? event.data.keep.filter((p) => ART.has(p)) : [];
-  event.waitUntil((async () => {
-    await dropUnusedVersions();
-    const cache = await caches.open(CACHE);
-    const missing = [];
-    for (const path of keep) if (!(await cache.match(path))) missing.push(path);
-    await cache.addAll(fresh(missing));
-  })());
+  const names = event.data && Array.isArray(event.data.keep) ? event.data.keep : [];
+  const packs = names.map((name) => 'data/' + name + '.pack').filter((name) => ART.has(name));
+  event.waitUntil(dropUnusedVersions().then(() => caches.open(CACHE))
+    .then((cache) => Promise.all(packs.map((name) => keep(cache, name)))));
 });
 
 self.addEventListener('fetch', (event) => {

@@ -5,6 +5,7 @@ Needs PICNIC_WEB_SITE (the built site folder) and PICNIC_NATIVE (a native picnic
 Run: /usr/bin/python3 -m unittest discover -s tests/web -v"""
 import functools
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -47,7 +48,7 @@ def luminance(rows, box):
     return total / count
 
 
-ART_FOLDERS = {"SMALL": "Scale1.pack", "MEDIUM": "Scale2.pack", "LARGE": "Scale4.pack"}
+ART_FOLDERS = {"SMALL": "Scale1", "MEDIUM": "Scale2", "LARGE": "Scale4"}
 
 
 @functools.lru_cache(maxsize=None)
@@ -110,10 +111,11 @@ class WebBuildTest(unittest.TestCase):
         chosen = [ART_FOLDERS[line] for line in self.page.console if line in ART_FOLDERS]
         self.assertEqual(len(chosen), 1, self.page.console[:20])
         if self.ENGINE == "chromium":
-            self.assertEqual(chosen, ["Scale2.pack"])
+            self.assertEqual(chosen, ["Scale2"])
         packages = self.page.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
                                       ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
-        self.assertEqual(packages, sorted(chosen + ["audio.pack", "locale.pack"]))
+        self.assertEqual(sorted(re.sub(r"\.[0-9a-f]{10}\.pack$", "", p) for p in packages),
+                         sorted([chosen[0], chosen[0] + "-splash", "audio", "locale"]))
         ratio = self.page.evaluate("devicePixelRatio")
         width, height, rows = browser.decode_png(self.page.screenshot_png())
         self.assertEqual((width, height), (round(self.page.width * ratio), round(self.page.height * ratio)),
@@ -138,6 +140,28 @@ class WebBuildTest(unittest.TestCase):
             self.assertEqual(self.page.lines("trace: language "), ["trace: language " + language])
             self.assertFalse([line for line in self.page.console if "stay in English" in line])
             self.page.console.clear()
+
+    def test_the_page_guesses_the_art_class_the_game_chooses(self):
+        # The splash's pictures download before the program runs, by the page's own reckoning of
+        # the class; the game's answer must agree, or each visit pays a second download.
+        cases = [  # CSS width, height, device pixels per CSS pixel
+            (360, 640, 2), (640, 360, 2), (412, 915, 2.625), (320, 480, 1), (240, 320, 1), (768, 1024, 2),
+            (1024, 768, 1), (1280, 800, 1), (1920, 1080, 2), (800, 1280, 1.5),
+        ]
+        classes = set()
+        for width, height, scale in cases:
+            with self.subTest(size=(width, height, scale)):
+                self.page.emulate(width, height, scale)
+                self.page.console.clear()
+                self.page.goto(self.site.url())
+                self.page.wait_for(lambda p: p.evaluate("typeof Module !== 'undefined' && !!Module.picnicArtPackages"),
+                                   60, "the game's art class")
+                guess, chosen = self.page.evaluate("[Module.picnicArtGuess, Module.picnicArtPackages[1]]")
+                self.assertEqual(guess, chosen)
+                self.assertFalse(self.page.lines("art: the page guessed"))
+                classes.add(chosen)
+        if self.ENGINE != "webkit":  # a MiniBrowser window is 447 CSS pixels wide at least, at one pixel each
+            self.assertEqual(classes, {"Scale1", "Scale2", "Scale4"})
 
     def test_touches_play_the_game(self):
         self.open_start_screen()
@@ -198,7 +222,7 @@ class WebBuildTest(unittest.TestCase):
             "(async () => { const k = await caches.keys(); if (!k.length) return false;"
             " const c = await caches.open(k[0]); const names = (await c.keys()).map(r => r.url);"
             " return !!navigator.serviceWorker.controller && names.some(u => u.endsWith('.wasm'))"
-            " && names.some(u => /Scale\\d\\.pack$/.test(u)); })()"), 30, "the offline copy")
+            " && names.some(u => /Scale\\d\\.[0-9a-f]{10}\\.pack$/.test(u)); })()"), 30, "the offline copy")
         self.site.stop()
         try:
             self.page.console.clear()

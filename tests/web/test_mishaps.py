@@ -212,7 +212,7 @@ class WebMishapsTest(unittest.TestCase):
             marker = "<meta name=\"picnic-test-version\" content=\"%s\">"
             versions = ("(async () => { const out = {}; for (const k of await caches.keys())"
                         " if (k !== 'picnic-pins') out[k] = (await (await caches.open(k)).keys())"
-                        ".map(r => r.url.split('/').pop()); return out; })()")
+                        ".map(r => r.url.split('/').pop().replace(/\\.[0-9a-f]{10}(\\.\\w+)$/, '$1')); return out; })()")
             self.open_start_screen(copy.site)
             self.page.wait_for(lambda p: any("Scale2.pack" in files for files in p.evaluate(versions).values()),
                                30, "version A's offline copy")
