@@ -30,13 +30,14 @@ def colour_count(rows):
 
 
 class SiteCopy:
-    """The built site in a folder of a test's own (links, and copies of the files it changes),
-    served on a port of its own."""
+    """The built site in a folder of a test's own (links, and copies of the files it changes,
+    without their precompressed twins), served on a port of its own."""
 
     def __init__(self, copied=(), left_out=()):
         self.folder = tempfile.mkdtemp(prefix="picnic-site-")
         for entry in os.listdir(SITE):
-            if entry in left_out:
+            # A changed file's precompressed twins would still be served as it was.
+            if entry in left_out or entry.rsplit(".", 1)[0] in copied and entry.endswith((".br", ".gz")):
                 continue
             source = os.path.join(os.path.abspath(SITE), entry)
             if entry in copied:
