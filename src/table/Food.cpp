@@ -1,6 +1,7 @@
 #include "table/Food.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "engine/base/Random.h"
@@ -76,8 +77,19 @@ bool Food::initWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, fl
     return true;
 }
 
+namespace {
+
+// The crumbs' palette colour; a food or variant outside the table has none (black).
+VQColor crumbColor(FOOD_TYPE type, FOOD_VARIANT variant) {
+    static_assert(std::size(FOOD_COLORS) == FOOD_KINDS && std::size(FOOD_COLORS[0]) == FOOD_VARIANTS);
+    if (type < 0 || type >= FOOD_KINDS || variant < 0 || variant >= FOOD_VARIANTS) return VQColor(-1);
+    return FOOD_COLORS[type][variant];
+}
+
+} // namespace
+
 void Food::makeCrumbs() {
-    const eng::Rgb tint = VQColorManager::getColor3B(static_cast<VQColor>(int{COLOR_FOOD_0_0} + 10 * _type + _variant));
+    const eng::Rgb tint = VQColorManager::getColor3B(crumbColor(_type, _variant));
     // A new limit is drawn before every crumb: at least 5, at most 10, each extra one rarer.
     for (int count = 0; count < eng::random<int>(5, 10); ++count) {
         eng::Sprite* crumb = eng::Sprite::createWithSpriteFrameName("food_crumb.png");

@@ -2,6 +2,8 @@
 // stands at the table's home button, since that tap would leave the game unfinished.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "bugs/Ant.h"
 #include "bugs/Ladybug.h"
 #include "bugs/TowerDefenseManager.h"
@@ -9,6 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "game/AutoPlayer.h"
 #include "game/GameFixture.h"
+#include "table/Cup.h"
+#include "table/Plate.h"
 
 namespace {
 
@@ -61,6 +65,27 @@ TEST_F(AutoPlayerTest, ChasesInsectsButNeverOneAtTheHomeButton) {
     EXPECT_GT(chased(), 0);
     ASSERT_TRUE(gameRuns());
     EXPECT_FALSE(game->isLeaving());
+}
+
+// The player follows the game's order of stages, whatever it is: here the cups before the plates.
+TEST_F(AutoPlayerTest, LaysTheTableInTheOrderTheGameAsks) {
+    newGame(gametest::CUPS_BEFORE_PLATES);
+    _player = AutoPlayer::create(1);
+    ASSERT_NE(_player, nullptr);
+    _player->retain();
+    std::vector<GAME_STAGES> seen;
+    for (int frame = 0; frame < 60 * 60 && game->getGameStage() != GAME_STAGE_PLAY; ++frame) {
+        if (seen.empty() || seen.back() != game->getGameStage()) seen.push_back(game->getGameStage());
+        runFrames(1);
+    }
+    const std::vector<GAME_STAGES> expected{GAME_STAGE_TABLECLOTH, GAME_STAGE_CUPS, GAME_STAGE_PLATES,
+                                            GAME_STAGE_FOOD_PLATE, GAME_STAGE_THERMOS};
+    EXPECT_EQ(seen, expected);
+    ASSERT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
+    for (size_t seat = 0; seat < MAX_SEATS; ++seat) {
+        EXPECT_TRUE(game->_plates[seat]->isPlateOn());
+        EXPECT_TRUE(game->_cups[seat]->isCupOn());
+    }
 }
 
 } // namespace

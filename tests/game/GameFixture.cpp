@@ -37,11 +37,11 @@ void GameTest::TearDown() {
     ArtTest::TearDown();
 }
 
-void GameTest::newGame() {
+void GameTest::newGame(StageOrder order) {
     eng::Director* director = eng::Director::getInstance();
     director->replaceScene(eng::Scene::create());
     runFrames(1);
-    eng::Scene* scene = SceneGame::createScene();
+    eng::Scene* scene = SceneGame::createScene(order);
     ASSERT_NE(scene, nullptr);
     game = dynamic_cast<SceneGame*>(scene->getChildren().at(0));
     ASSERT_NE(game, nullptr);
@@ -65,38 +65,50 @@ eng::Point GameTest::clothPlace() const { return middle(game->_tableCloth->_clot
 
 void GameTest::layStageItem(int seat) {
     const auto s = size_t(seat);
-    switch (game->getGameStage()) {
-        case GAME_STAGE_TABLECLOTH:
+    switch (game->getStage().lays) {
+        case TABLE_ITEM_CLOTH:
             drag(0, basketPlace(0), clothPlace());
             break;
-        case GAME_STAGE_PLATES:
+        case TABLE_ITEM_PLATES:
             drag(0, basketPlace(0), middle(game->_plates[s]->_place));
             break;
-        case GAME_STAGE_CUPS:
+        case TABLE_ITEM_CUPS:
             drag(0, basketPlace(0), middle(game->_cups[s]->_place));
             break;
-        case GAME_STAGE_FOOD_PLATE:
+        case TABLE_ITEM_FOOD_PLATE:
             drag(0, basketPlace(0), middle(game->_foodPlate->_place));
             break;
-        case GAME_STAGE_THERMOS:
+        case TABLE_ITEM_THERMOS:
             drag(0, basketPlace(0), middle(game->_thermos->_place));
             break;
-        default:
+        case TABLE_ITEM_NONE:
             FAIL() << "no item to lay in stage " << game->getGameStage();
     }
 }
 
+void GameTest::layStage() {
+    if (game->getStage().kind == STAGE_KIND_LAY_AT_SEATS) {
+        for (int seat = 0; seat < MAX_SEATS; ++seat) layStageItem(seat);
+    } else {
+        layStageItem();
+    }
+}
+
+GAME_STAGES GameTest::stageAfter(GAME_STAGES stage) const {
+    const StageOrder order = game->getStageOrder();
+    const int at = stageIndex(order, stage);
+    return at >= 0 && size_t(at) + 1 < order.size() ? order[size_t(at) + 1].stage : GAME_STAGE_NONE;
+}
+
 void GameTest::playUntil(GAME_STAGES stage) {
-    while (game->getGameStage() < stage) {
+    const int target = stageIndex(game->getStageOrder(), stage);
+    ASSERT_GE(target, 0) << "stage " << stage << " is not in this game's order";
+    while (game->getStageIndex() < target) {
         const GAME_STAGES at = game->getGameStage();
         runSeconds(0.25f); // the basket slides up
-        if (at == GAME_STAGE_PLATES || at == GAME_STAGE_CUPS) {
-            for (int seat = 0; seat < 3; ++seat) layStageItem(seat);
-        } else {
-            layStageItem();
-        }
+        layStage();
         runSeconds(0.25f);
-        ASSERT_EQ(game->getGameStage(), at + 1);
+        ASSERT_EQ(game->getGameStage(), stageAfter(at));
     }
     if (stage == GAME_STAGE_PLAY) {
         runSeconds(0.5f); // the lid's lift ends

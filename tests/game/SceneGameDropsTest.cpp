@@ -227,13 +227,9 @@ TEST_F(GameTest, AnItemLiftedAfterItsStageHasGoneFreesItsBasketPlace) {
         runSeconds(0.25f);
         down(1, basketPlace(1));
         ASSERT_EQ(game->_grabbedPlace[1], 1);
-        if (c.carriedIn == GAME_STAGE_CUPS) {
-            for (int seat = 0; seat < 3; ++seat) layStageItem(seat);
-        } else {
-            layStageItem();
-        }
+        layStage();
         runSeconds(0.25f);
-        ASSERT_EQ(game->getGameStage(), c.carriedIn + 1);
+        ASSERT_EQ(game->getGameStage(), stageAfter(c.carriedIn));
         up(1, {300, 20});
         EXPECT_EQ(game->_grabbedPlace[1], -1);
         runSeconds(0.25f);

@@ -2,6 +2,7 @@
 // the game-over test, the interstitial requests and the departures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/GameApplication.h"
@@ -83,6 +84,8 @@ TEST_F(GameTest, TheTableStandsWhereTheSeatsAreAt320x480) {
     EXPECT_FALSE(game->_gameOverBox->isOpened());
 }
 
+// In the game's order and with the cups laid before the plates: each laid item moves the game
+// on along its order, and the whole game plays to its result.
 TEST_F(GameTest, EachLaidItemMovesTheGameOnOneStage0_2sLater) {
     struct Case {
         GAME_STAGES stage;
@@ -97,44 +100,59 @@ TEST_F(GameTest, EachLaidItemMovesTheGameOnOneStage0_2sLater) {
         {GAME_STAGE_FOOD_PLATE, "grabFoodPlate.mp3", "putFoodPlate.mp3", 1},
         {GAME_STAGE_THERMOS, "thermosGrab.mp3", "thermosPut.mp3", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stage);
-        ASSERT_EQ(game->getGameStage(), c.stage);
-        runSeconds(0.25f);
-        const int soundsBefore = playedAny("");
-        for (int seat = 0; seat < c.items; ++seat) {
-            if (seat == 2) {
-                // Two of three seats laid: the stage waits.
-                runSeconds(0.5f);
-                EXPECT_EQ(game->getGameStage(), c.stage);
+    for (StageOrder order : {gameStageOrder(), StageOrder(gametest::CUPS_BEFORE_PLATES)}) {
+        SCOPED_TRACE(order[1].stage == GAME_STAGE_CUPS ? "cups before plates" : "the game's order");
+        newGame(order);
+        _log->clear();
+        int laid = 0;
+        for (const GameStage& row : order) {
+            if (!row.laysTable()) break;
+            const Case& c =
+                *std::find_if(std::begin(cases), std::end(cases), [&](const Case& k) { return k.stage == row.stage; });
+            SCOPED_TRACE(c.stage);
+            ASSERT_EQ(game->getGameStage(), c.stage);
+            runSeconds(0.25f);
+            const int soundsBefore = playedAny("");
+            for (int seat = 0; seat < c.items; ++seat) {
+                if (seat == 2) {
+                    // Two of three seats laid: the stage waits.
+                    runSeconds(0.5f);
+                    EXPECT_EQ(game->getGameStage(), c.stage);
+                }
+                layStageItem(seat);
             }
-            layStageItem(seat);
+            EXPECT_EQ(playedAny(""), soundsBefore + c.items * (c.grab ? 2 : 1));
+            if (c.grab) {
+                EXPECT_EQ(played(c.grab), c.items);
+            }
+            EXPECT_EQ(played(c.put), c.items);
+            runFrames(11);
+            EXPECT_EQ(game->getGameStage(), c.stage);
+            runFrames(2);
+            EXPECT_EQ(game->getGameStage(), stageAfter(c.stage));
+            ++laid;
         }
-        EXPECT_EQ(playedAny(""), soundsBefore + c.items * (c.grab ? 2 : 1));
-        if (c.grab) {
-            EXPECT_EQ(played(c.grab), c.items);
+        EXPECT_EQ(laid, 5);
+        EXPECT_TRUE(game->_tableCloth->isClothOn());
+        for (size_t seat = 0; seat < MAX_SEATS; ++seat) {
+            EXPECT_TRUE(game->_plates[seat]->isPlateOn());
+            EXPECT_TRUE(game->_cups[seat]->isCupOn());
         }
-        EXPECT_EQ(played(c.put), c.items);
-        runFrames(11);
-        EXPECT_EQ(game->getGameStage(), c.stage);
-        runFrames(2);
-        EXPECT_EQ(game->getGameStage(), c.stage + 1);
+        EXPECT_TRUE(game->_foodPlate->isFoodPlateOn());
+        EXPECT_TRUE(game->_thermos->isThermosOnPlace());
+        EXPECT_TRUE(game->_thermos->isFilled());
+        // Play: the lid comes off and the attacks begin once there is something to take.
+        runSeconds(0.5f);
+        EXPECT_FALSE(game->_foodPlate->isLidOn());
+        pour(0, 0);
+        runFrames(1);
+        EXPECT_EQ(game->_ladybugs[0]->getTDAStatus(), TDA_ATTACKING);
+        EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
+        // The rest of the meal, and the result box.
+        clearMeal();
+        runFrames(1);
+        EXPECT_EQ(game->getGameStage(), GAME_STAGE_GAME_OVER);
     }
-    EXPECT_TRUE(game->_tableCloth->isClothOn());
-    for (size_t seat = 0; seat < 3; ++seat) {
-        EXPECT_TRUE(game->_plates[seat]->isPlateOn());
-        EXPECT_TRUE(game->_cups[seat]->isCupOn());
-    }
-    EXPECT_TRUE(game->_foodPlate->isFoodPlateOn());
-    EXPECT_TRUE(game->_thermos->isThermosOnPlace());
-    EXPECT_TRUE(game->_thermos->isFilled());
-    // Play: the lid comes off and the attacks begin once there is something to take.
-    runSeconds(0.5f);
-    EXPECT_FALSE(game->_foodPlate->isLidOn());
-    pour(0, 0);
-    runFrames(1);
-    EXPECT_EQ(game->_ladybugs[0]->getTDAStatus(), TDA_ATTACKING);
-    EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
 }
 
 TEST_F(GameTest, ALateCompletingDropPutsTheStageChangeOffAndALaterOneIsJustRemoved) {

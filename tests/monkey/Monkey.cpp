@@ -143,9 +143,10 @@ private:
             if (game) ++_report.gamesStarted;
         }
         if (!game) return;
-        const int stage = game->getGameStage();
+        // Stages only move forward along the game's order.
+        const int stage = game->getStageIndex();
         if (stage < _stage) fail("the stage went back from " + std::to_string(_stage) + " to " + std::to_string(stage));
-        if (stage == GAME_STAGE_GAME_OVER && _stage != GAME_STAGE_GAME_OVER) {
+        if (game->getStage().kind == STAGE_KIND_GAME_OVER && stage != _stage) {
             ++_report.gamesEnded;
             _endedSinceFinish = true;
         }
@@ -421,44 +422,14 @@ private:
     }
 
     void finishGame(SceneGame* game) {
-        const int stage = game->getGameStage();
-        if (stage == GAME_STAGE_GAME_OVER) { // a finished game: the next one must end too
+        const GameStage& stage = game->getStage();
+        if (stage.kind == STAGE_KIND_GAME_OVER) { // a finished game: the next one must end too
             eng::Point p;
             if (middleOf(game->_gameOverBox->_buttonRestart->_picture, p)) tapAt(p);
             return frames(60);
         }
         frames(20); // the basket slides in, a lid lifts
-        if (stage <= GAME_STAGE_THERMOS) {
-            Basket* basket = game->_basket;
-            for (int p = 0; p < 3; ++p) {
-                const auto place = BASKET_PLACES(p);
-                if (stage == GAME_STAGE_PLATES && !basket->canGrabPlateForPlace(place)) continue;
-                if (stage == GAME_STAGE_CUPS && !basket->canGrabCupForPlace(place)) continue;
-                eng::Point from, to;
-                middleOf(basket->_placeAreas[static_cast<size_t>(p)], from);
-                switch (stage) {
-                    case GAME_STAGE_TABLECLOTH:
-                        middleOf(game->_tableCloth->_clothPlace, to);
-                        break;
-                    case GAME_STAGE_PLATES:
-                        for (Plate* plate : game->_plates)
-                            if (!plate->isPlateOn()) to = originOf(plate);
-                        break;
-                    case GAME_STAGE_CUPS:
-                        for (Cup* cup : game->_cups)
-                            if (!cup->isCupOn()) to = originOf(cup);
-                        break;
-                    case GAME_STAGE_FOOD_PLATE:
-                        to = originOf(game->_foodPlate);
-                        break;
-                    default:
-                        to = originOf(game->_thermos);
-                        break;
-                }
-                return dragFrom(from, to);
-            }
-            return;
-        }
+        if (stage.laysTable()) return layFromBasket(game, stage.lays);
         FoodPlate* serving = game->_foodPlate;
         eng::Point p;
         if (serving->isLidOn() && middleOf(serving->_lid, p)) return tapAt(p);
@@ -473,6 +444,40 @@ private:
         for (Plate* plate : game->_plates)
             if (!plate->isEmpty()) return tapAt(originOf(plate));
         frames(10);
+    }
+
+    // One piece of `item` from the first slot that can give one, to its place or the last seat
+    // still without one.
+    void layFromBasket(SceneGame* game, TABLE_ITEM item) {
+        Basket* basket = game->_basket;
+        for (int p = 0; p < Basket::SLOTS; ++p) {
+            const auto place = BASKET_PLACES(p);
+            if (item == TABLE_ITEM_PLATES && !basket->canGrabPlateForPlace(place)) continue;
+            if (item == TABLE_ITEM_CUPS && !basket->canGrabCupForPlace(place)) continue;
+            eng::Point from, to;
+            middleOf(basket->_placeAreas[static_cast<size_t>(p)], from);
+            switch (item) {
+                case TABLE_ITEM_CLOTH:
+                    middleOf(game->_tableCloth->_clothPlace, to);
+                    break;
+                case TABLE_ITEM_PLATES:
+                    for (Plate* plate : game->_plates)
+                        if (!plate->isPlateOn()) to = originOf(plate);
+                    break;
+                case TABLE_ITEM_CUPS:
+                    for (Cup* cup : game->_cups)
+                        if (!cup->isCupOn()) to = originOf(cup);
+                    break;
+                case TABLE_ITEM_FOOD_PLATE:
+                    to = originOf(game->_foodPlate);
+                    break;
+                case TABLE_ITEM_THERMOS:
+                case TABLE_ITEM_NONE:
+                    to = originOf(game->_thermos);
+                    break;
+            }
+            return dragFrom(from, to);
+        }
     }
 
     const Settings& _settings;

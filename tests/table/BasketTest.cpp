@@ -9,6 +9,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "table/Basket.h"
+#include "table/FoodPlate.h"
+#include "table/PlatesIcon.h"
 #include "table/TableFixture.h"
 
 using namespace tabletest;
@@ -87,14 +89,15 @@ struct StageCase {
     std::set<size_t> own; // every answer this stage gives
     float scale;
     eng::Point offset;
+    int kinds; // how many kinds the family has
 };
 
 const StageCase STAGES[] = {
-    {BASKET_SHOW_TABLECLOTHS, ASK_CLOTH, {ASK_CLOTH}, 0.7f, {-10, -10}},
-    {BASKET_SHOW_PLATES, ASK_PLATE, {ASK_PLATE, ASK_CAN_PLATE}, 0.8f, {-1, -10}},
-    {BASKET_SHOW_CUPS, ASK_CUP, {ASK_CUP, ASK_CAN_CUP}, 0.8f, {-1, -10}},
-    {BASKET_SHOW_FOOD_PLATES, ASK_FOOD, {ASK_FOOD, ASK_VARIANT}, 0.5f, {-10, -10}},
-    {BASKET_SHOW_THERMOSES, ASK_DRINK, {ASK_DRINK}, 0.5f, {10, 10}},
+    {BASKET_SHOW_TABLECLOTHS, ASK_CLOTH, {ASK_CLOTH}, 0.7f, {-10, -10}, TABLECLOTH_KINDS},
+    {BASKET_SHOW_PLATES, ASK_PLATE, {ASK_PLATE, ASK_CAN_PLATE}, 0.8f, {-1, -10}, TABLEWARE_KINDS},
+    {BASKET_SHOW_CUPS, ASK_CUP, {ASK_CUP, ASK_CAN_CUP}, 0.8f, {-1, -10}, TABLEWARE_KINDS},
+    {BASKET_SHOW_FOOD_PLATES, ASK_FOOD, {ASK_FOOD, ASK_VARIANT}, 0.5f, {-10, -10}, FOOD_KINDS},
+    {BASKET_SHOW_THERMOSES, ASK_DRINK, {ASK_DRINK}, 0.5f, {10, 10}, DRINK_KINDS},
 };
 
 TEST_F(BasketTest, EachStageAnswersOnlyForItsOwnKindAndOnlyForRealSlots) {
@@ -111,7 +114,7 @@ TEST_F(BasketTest, EachStageAnswersOnlyForItsOwnKindAndOnlyForRealSlots) {
                 const int highest = !s.own.count(q)    ? lowest
                                     : isFlag           ? 1
                                     : q == ASK_VARIANT ? FOOD_VARIANTS - 1
-                                                       : ITEM_KINDS - 1;
+                                                       : s.kinds - 1;
                 EXPECT_GE(a[q], lowest) << "query " << q << " slot " << p;
                 EXPECT_LE(a[q], highest) << "query " << q << " slot " << p;
             }
@@ -149,18 +152,6 @@ TEST_F(BasketTest, ServingPlatesAreCoveredAndTellTheirFoodAndVariant) {
         EXPECT_EQ(plate->getFoodType(), _basket->getFoodPlateTypeForPlace(p));
         EXPECT_EQ(plate->getFoodVariant(), _basket->getFoodPlateVariantForPlace(p));
     }
-}
-
-TEST_F(BasketTest, CupsWithoutPlatesOpenAnEmptyBasket) {
-    _basket->show(BASKET_SHOW_CUPS);
-    EXPECT_TRUE(icons().empty());
-    for (BASKET_PLACES p : SLOTS) {
-        EXPECT_EQ(_basket->getCupTypeForPlace(p), -1);
-        EXPECT_FALSE(_basket->canGrabCupForPlace(p));
-        _basket->grabCupForPlace(p);
-    }
-    runSeconds(0.25f);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, 0})) << "it still slides up";
 }
 
 TEST_F(BasketTest, SlidesUpOnShowAndDownOnHideThenForgetsItsIcons) {
@@ -304,7 +295,32 @@ TEST_F(BasketTest, ShufflesDrawFiveTimesFromTheClockSeededGeneratorAndNothingEls
     }
 }
 
-TEST_F(BasketTest, CupsNeitherReseedNorDraw) {
+// Plates and cups share one game's designs: the first of the two shown draws them, the second
+// copies them slot for slot, and neither reseeds nor draws.
+TEST_F(BasketTest, PlatesAfterCupsCopyThemWithoutDrawing) {
+    const long second = 1'700'000'000;
+    eng::useSimulatedClock(second);
+    _basket->show(BASKET_SHOW_CUPS);
+    const long afterCups = lrand48();
+    EXPECT_EQ(afterCups, lrand48After(second, 5)) << "cups shown first draw the designs";
+    const std::vector<int> order = shuffledFor(second);
+    for (BASKET_PLACES p : SLOTS) {
+        EXPECT_EQ(_basket->getCupTypeForPlace(p), order[size_t(p)]) << "slot " << p;
+        EXPECT_TRUE(_basket->canGrabCupForPlace(p));
+    }
+    _basket->hide();
+    runSeconds(0.3f);
+    eng::useSimulatedClock(second + 50);
+    srand48(77);
+    lrand48();
+    _basket->show(BASKET_SHOW_PLATES);
+    const long afterPlates = lrand48();
+    EXPECT_EQ(afterPlates, lrand48After(77, 1)) << "the plates copy the cups";
+    for (BASKET_PLACES p : SLOTS) EXPECT_EQ(_basket->getPlateTypeForPlace(p), order[size_t(p)]) << "slot " << p;
+    EXPECT_EQ(icons().size(), 3u);
+}
+
+TEST_F(BasketTest, CupsAfterPlatesNeitherReseedNorDraw) {
     _basket->show(BASKET_SHOW_PLATES);
     srand48(77);
     lrand48();
@@ -335,7 +351,7 @@ TEST_F(BasketTest, OverManyGamesEveryKindIsOfferedInEverySlot) {
         _basket->show(BASKET_SHOW_TABLECLOTHS);
         for (BASKET_PLACES p : SLOTS) seen.insert({p, _basket->getTableClothTypeForPlace(p)});
     }
-    EXPECT_EQ(seen.size(), size_t(3 * ITEM_KINDS));
+    EXPECT_EQ(seen.size(), size_t(3 * TABLECLOTH_KINDS));
 }
 
 } // namespace
