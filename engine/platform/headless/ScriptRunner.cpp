@@ -61,6 +61,11 @@ std::optional<Touches> touchList(const std::vector<std::string>& words, std::str
         error = words[0] + " needs ID X Y, repeated for every touch";
         return std::nullopt;
     }
+    if ((words.size() - 1) / 3 > ScriptRunner::kMaxTouchesPerEvent) {
+        error = words[0] + " has " + std::to_string((words.size() - 1) / 3) + " touches; one event holds at most " +
+                std::to_string(ScriptRunner::kMaxTouchesPerEvent);
+        return std::nullopt;
+    }
     Touches touches;
     for (size_t i = 1; i < words.size(); i += 3) {
         auto id = wholeNumber(words[i]);
@@ -117,14 +122,11 @@ bool ScriptRunner::step(long frameBudget, bool blocking) {
                 break;
             }
             std::string line;
-            if (!std::getline(*_in, line)) {
+            if (!nextLine(line)) {
                 _finished = true;
                 break;
             }
-            ++_line;
-            std::vector<std::string> words = splitWords(line);
-            if (words.empty()) continue;
-            if (std::string error = parse(words); !error.empty()) fail(error);
+            if (std::string error = queueLine(line); !error.empty()) fail(error);
             continue;
         }
         Step& s = _steps.front();
@@ -139,6 +141,9 @@ bool ScriptRunner::step(long frameBudget, bool blocking) {
                     ++framesRun;
                     if (--s.frames > 0) continue;
                 }
+                break;
+            case Kind::Drag:
+                if (!dragOn(s.drag, framesRun)) continue;
                 break;
             case Kind::Background:
                 _app.applicationDidEnterBackground();
@@ -186,6 +191,55 @@ bool ScriptRunner::step(long frameBudget, bool blocking) {
         _steps.pop_front();
     }
     return !_finished;
+}
+
+std::string ScriptRunner::queueLine(const std::string& line) {
+    const std::vector<std::string> words = splitWords(line);
+    return words.empty() ? std::string{} : parse(words);
+}
+
+bool ScriptRunner::nextLine(std::string& line) {
+    line.clear();
+    std::streambuf* in = _in->rdbuf();
+    for (int c = in->sbumpc();; c = in->sbumpc()) {
+        if (c == std::char_traits<char>::eof()) {
+            if (line.empty()) return false;
+            break;
+        }
+        if (c == '\n') break;
+        if (line.size() == kMaxLineBytes) {
+            ++_line;
+            fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            return false;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    ++_line;
+    return true;
+}
+
+bool ScriptRunner::dragOn(Drag& drag, long& framesRun) {
+    const long made = drag.done++;
+    if (made % 2 == 1) {
+        // A quit asked for in a frame skips the drag's other frames, not its touches.
+        if (!isQuitRequested()) {
+            Director::getInstance()->mainLoop(kFrameSeconds);
+            ++framesRun;
+        }
+    } else {
+        const long move = made / 2; // 0 is the down, moves + 1 the up
+        TouchPhase phase = TouchPhase::Began;
+        Point at = drag.from;
+        if (move > drag.moves) {
+            phase = TouchPhase::Ended;
+            at = drag.to;
+        } else if (move > 0) {
+            phase = TouchPhase::Moved;
+            at = drag.from + (drag.to - drag.from) * (static_cast<float>(move) / static_cast<float>(drag.moves));
+        }
+        EventDispatcher::getInstance()->dispatchTouches(phase, {{drag.finger, at}});
+    }
+    return drag.done == 2 * (drag.moves + 2);
 }
 
 void ScriptRunner::frames(long count) {
@@ -253,17 +307,9 @@ std::string ScriptRunner::parse(const std::vector<std::string>& words) {
         }
         auto steps = wholeNumber(words[6]);
         if (!steps || *steps < 0 || *steps > kMaxFrames) return "bad number of moves '" + words[6] + "'";
-        const int finger = static_cast<int>(*id);
-        const Point from{*c[0], *c[1]}, to{*c[2], *c[3]};
-        touch(TouchPhase::Began, {{finger, from}});
-        frames(1);
-        for (long i = 1; i <= *steps; ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(*steps);
-            touch(TouchPhase::Moved, {{finger, from + (to - from) * t}});
-            frames(1);
-        }
-        touch(TouchPhase::Ended, {{finger, to}});
-        frames(1);
+        Step& s = _steps.emplace_back();
+        s.kind = Kind::Drag;
+        s.drag = Drag{static_cast<int>(*id), {*c[0], *c[1]}, {*c[2], *c[3]}, *steps, 0};
     } else if (command == "background" || command == "foreground") {
         if (auto e = arity(0, command == "background" ? "background" : "foreground"); !e.empty()) return e;
         _steps.emplace_back().kind = command == "background" ? Kind::Background : Kind::Foreground;

@@ -2,9 +2,12 @@
 // leaving and returning to the foreground, waiting for outside work, dumps and screenshots.
 // A bad line stops the run with its number and the reason (exit status 2). Owns nothing.
 //
-// A line is read and checked when the one before it has run, and becomes small steps (a touch,
-// one frame, ...). run() takes them all at once; a runtime that draws one frame per callback
-// calls advance() instead, which stops after its frame budget and goes on where it stopped.
+// A line is read and checked when the one before it has run, and becomes a few steps (a touch,
+// some frames, a drag, ...) that make their touches and frames as they run, so a line costs the
+// same memory however many frames or moves it asks for. A line is at most kMaxLineBytes long and
+// one touch event holds at most kMaxTouchesPerEvent touches. run() takes the steps all at once;
+// a runtime that draws one frame per callback calls advance() instead, which stops after its
+// frame budget and goes on where it stopped.
 #pragma once
 #include <deque>
 #include <functional>
@@ -24,6 +27,10 @@ class ScriptRunner {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
     static constexpr double kSettleLimitSeconds = 10.0;
+    // More fingers than any hand or test needs; a longer list is a bad line.
+    static constexpr size_t kMaxTouchesPerEvent = 20;
+    // Room for the longest useful line (a full touch list with long numbers and a comment).
+    static constexpr size_t kMaxLineBytes = 4096;
     // Writes the current frame as a PNG; false when it could not.
     using Screenshot = std::function<bool(const std::string& file)>;
 
@@ -38,15 +45,26 @@ public:
     // A settle waiting for outside work returns early instead of blocking.
     bool advance(long frameBudget);
     bool finished() const { return _finished; }
+    // Checks one line and queues its steps, running nothing; empty when it can, otherwise why
+    // not. A blank or comment line queues nothing.
+    std::string queueLine(const std::string& line);
     int status() const { return _status; }
 
 private:
-    enum class Kind { Touches, Frames, Background, Foreground, Settle, Screenshot, Dump, Quit };
+    enum class Kind { Touches, Frames, Drag, Background, Foreground, Settle, Screenshot, Dump, Quit };
+    // One finger's straight drag: down, a frame, `moves` times a move and a frame, up, a frame.
+    struct Drag {
+        int finger = 0;
+        Point from, to;
+        long moves = 0;
+        long done = 0; // touches and frames made so far, of 2 * (moves + 2)
+    };
     struct Step {
         Kind kind = Kind::Frames;
         TouchPhase phase = TouchPhase::Began;
         std::vector<std::pair<int, Point>> touches;
         long frames = 0;
+        Drag drag;
         std::string file;
     };
     // Runs steps; blocking settles wait in place. False once the script ended.
@@ -55,6 +73,10 @@ private:
     std::string parse(const std::vector<std::string>& words);
     void fail(const std::string& why);
     void frames(long count);
+    // Makes the drag's next touch or frame; true once it has made its last.
+    bool dragOn(Drag& drag, long& framesRun);
+    // Reads the next line into `line`; false at the end. A line that is too long is a bad line.
+    bool nextLine(std::string& line);
 
     Application& _app;
     Screenshot _screenshot;

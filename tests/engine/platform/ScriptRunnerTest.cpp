@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineReset.h"
+#include "support/HeapBytes.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -138,7 +139,7 @@ TEST_F(ScriptRunnerTest, AQuitTheGameAsksForEndsTheScriptAfterThatFrame) {
 
 TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithItsNumberAndStatusTwo) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* line; // the reported line, with the reason
     };
     const Case cases[] = {
@@ -156,6 +157,11 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithItsNumberAndStatusTwo) {
         {"tap +1 3,5\n", "line 1: bad coordinates '+1 3,5'"},
         {"drag 0 0 0 10 10\n", "line 1: usage: drag ID X1 Y1 X2 Y2 N"},
         {"drag 0 0 0 10 10 -3\n", "line 1: bad number of moves '-3'"},
+        {"up 1 1 1 2 2 2 3 3 3 4 4 4 5 5 5 6 6 6 7 7 7 8 8 8 9 9 9 10 10 10 11 11 11 12 12 12 13 13 13 14 14 14 "
+         "15 15 15 16 16 16 17 17 17 18 18 18 19 19 19 20 20 20 21 21 21\n",
+         "line 1: up has 21 touches; one event holds at most 20"},
+        {"frames 1\n# long\n#" + std::string(ScriptRunner::kMaxLineBytes, 'x') + "\nframes 1\n",
+         "line 3: longer than 4096 bytes"},
         {"background now\n", "line 1: usage: background"},
         {"quit 1\n", "line 1: usage: quit"},
         {"screenshot a.png\n", "line 1: screenshots need a renderer"},
@@ -170,6 +176,24 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithItsNumberAndStatusTwo) {
         EXPECT_NE(capture.lines()[0].find(c.line), std::string::npos) << capture.lines()[0];
         EXPECT_LE(frames() - before, 1u); // nothing after the bad line ran
     }
+}
+
+// A drag makes its moves as it runs: a million of them take no more memory than three, and the
+// first frames come at once. A full event of touches is still one line.
+TEST_F(ScriptRunnerTest, AHugeDragCostsNoMoreMemoryThanASmallOne) {
+    std::string fullHand = "down";
+    for (size_t id = 0; id < ScriptRunner::kMaxTouchesPerEvent; ++id) fullHand += " " + std::to_string(id) + " 1 1";
+    std::istringstream in(fullHand + "\ncancel 0 1 1\ndrag 30 0 0 100 100 1000000\n");
+    ScriptRunner runner(app, nullptr);
+    runner.start(in, "test.script");
+    const size_t before = testsupport::heapBytesInUse();
+    ASSERT_TRUE(runner.advance(3));
+    const size_t after = testsupport::heapBytesInUse();
+    EXPECT_LT(after, before + 64 * 1024) << "the drag took " << (after - before) / 1024 << " KB";
+    ASSERT_EQ(app.heard.size(), ScriptRunner::kMaxTouchesPerEvent + 4);
+    EXPECT_EQ(app.heard[ScriptRunner::kMaxTouchesPerEvent + 1], "down 30 0,0 @0");
+    EXPECT_EQ(app.heard.back(), "move 30 0,0 @2"); // the third frame's move, 2e-4 of the way
+    EXPECT_EQ(frames(), 3u);
 }
 
 // A runtime that draws one frame per callback advances the script frame by frame: the same
