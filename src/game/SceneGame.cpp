@@ -197,10 +197,11 @@ void SceneGame::requestInterstitial() {
 
 void SceneGame::update(float) {
     if (getStage().kind != STAGE_KIND_PLAY) return;
-    const bool nothingToEat = !_foodPlate->isThereSomethingToEat() &&
-                              std::ranges::all_of(_plates, [](const Plate* plate) { return plate->isEmpty(); });
-    const bool nothingToDrink =
-        !_thermos->isFilled() && std::ranges::none_of(_cups, [](const Cup* cup) { return cup->isFilled(); });
+    const bool nothingToEat =
+        !_foodPlate->isThereSomethingToEat() &&
+        std::all_of(_plates.begin(), _plates.end(), [](const Plate* plate) { return plate->isEmpty(); });
+    const bool nothingToDrink = !_thermos->isFilled() && std::none_of(_cups.begin(), _cups.end(),
+                                                                      [](const Cup* cup) { return cup->isFilled(); });
     if (!nothingToEat || !nothingToDrink) return;
     eng::log("GAME OVER");
     _towerDefenseManager->stop();

@@ -143,7 +143,8 @@ void SceneGame::dropPlateOnSeat(int id, BASKET_PLACES place, eng::Point P) {
             _basket->putbackPlateForPlace(place);
         }
     }
-    if (std::ranges::all_of(_plates, [](const Plate* plate) { return plate->isPlateOn(); })) scheduleNextStage();
+    if (std::all_of(_plates.begin(), _plates.end(), [](const Plate* plate) { return plate->isPlateOn(); }))
+        scheduleNextStage();
     _grabbedPlace[id] = -1;
     if (allPlacesReleased()) hidePlatePlaces();
 }
@@ -158,7 +159,7 @@ void SceneGame::dropCupOnSeat(int id, BASKET_PLACES place, eng::Point P) {
             _basket->putbackCupForPlace(place);
         }
     }
-    if (std::ranges::all_of(_cups, [](const Cup* cup) { return cup->isCupOn(); })) scheduleNextStage();
+    if (std::all_of(_cups.begin(), _cups.end(), [](const Cup* cup) { return cup->isCupOn(); })) scheduleNextStage();
     _grabbedPlace[id] = -1;
     if (allPlacesReleased()) hideCupPlaces();
 }
