@@ -75,6 +75,14 @@ eng::Point whereToLay(const SceneGame* game, TABLE_ITEM item) {
     return onScreen(game->getThermos());
 }
 
+// An insect well inside the screen and away from the table's home button, which the same tap
+// would press, leaving the game unfinished.
+bool isWorthATap(const SceneGame* game, eng::Point at) {
+    const eng::Size screen = game->getVisibleSize();
+    if (at.x < 10 || at.y < 10 || at.x > screen.width - 10 || at.y > screen.height - 10) return false;
+    return !nearHomeButton(game, at);
+}
+
 template <class T>
 T* runningLayer() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
@@ -198,49 +206,76 @@ void AutoPlayer::playTable(SceneGame* game) {
 }
 
 void AutoPlayer::playMeal(SceneGame* game) {
-    // Chase about half of the insects on their way in; the others get their share.
-    for (int z = 0; z < MAX_SEATS; ++z) {
-        for (TowerDefenseAttacker* insect :
-             {static_cast<TowerDefenseAttacker*>(game->getAnts()[static_cast<size_t>(z)]),
-              static_cast<TowerDefenseAttacker*>(game->getLadybugs()[static_cast<size_t>(z)])}) {
+    if (chaseInsects(game)) return;
+    // Lay the table for the guests first, then let them eat and drink at a child's pace, so
+    // the insects find something on the way in.
+    if (serveGuests(game)) return;
+    if (eng::random<int>(0, 2) == 0 && feedGuests(game)) return;
+    wait(20);
+}
+
+// Chases about half of the insects on their way in; the others get their share.
+bool AutoPlayer::chaseInsects(SceneGame* game) {
+    for (size_t z = 0; z < MAX_SEATS; ++z) {
+        for (TowerDefenseAttacker* insect : {static_cast<TowerDefenseAttacker*>(game->getAnts()[z]),
+                                             static_cast<TowerDefenseAttacker*>(game->getLadybugs()[z])}) {
             if (insect->getTDAStatus() != TDA_ATTACKING || insect->isCarringLoot()) {
                 _chase.erase(insect);
                 continue;
             }
             const eng::Point at = onScreen(insect);
-            const eng::Size screen = game->getVisibleSize();
-            if (at.x < 10 || at.y < 10 || at.x > screen.width - 10 || at.y > screen.height - 10) continue;
-            // A tap there would also press the table's home button and leave the game unfinished.
-            if (nearHomeButton(game, at)) continue;
+            if (!isWorthATap(game, at)) continue;
             auto [decision, first] = _chase.try_emplace(insect, false);
             if (first) decision->second = eng::random<int>(0, 1) == 0;
             if (decision->second) {
                 _chase.erase(insect);
-                return tap(at);
+                tap(at);
+                return true;
             }
         }
     }
-    // Lay the table for the guests first, then let them eat and drink at a child's pace, so
-    // the insects find something on the way in.
+    return false;
+}
+
+// The lid off, food on an empty plate, a drink in an empty cup: the first that is due.
+bool AutoPlayer::serveGuests(SceneGame* game) {
     FoodPlate* serving = game->getFoodPlate();
-    if (serving->isLidOn()) return tap(middleOnScreen(serving->getLid()));
+    if (serving->isLidOn()) {
+        tap(middleOnScreen(serving->getLid()));
+        return true;
+    }
     if (serving->isThereSomethingToEat()) {
         for (Plate* plate : game->getPlates()) {
-            if (plate->isEmpty()) return drag(onScreen(serving), onScreen(plate), 20);
+            if (plate->isEmpty()) {
+                drag(onScreen(serving), onScreen(plate), 20);
+                return true;
+            }
         }
     }
     if (game->getThermos()->isFilled()) {
         for (Cup* cup : game->getCups()) {
-            if (!cup->isFilled()) return drag(onScreen(game->getThermos()), onScreen(cup), 20);
+            if (!cup->isFilled()) {
+                drag(onScreen(game->getThermos()), onScreen(cup), 20);
+                return true;
+            }
         }
     }
-    if (eng::random<int>(0, 2) == 0) {
-        for (Cup* cup : game->getCups()) {
-            if (cup->isFilled()) return tap(onScreen(cup));
-        }
-        for (Plate* plate : game->getPlates()) {
-            if (!plate->isEmpty()) return tap(onScreen(plate));
+    return false;
+}
+
+// A sip from the first full cup, else a bite from the first full plate.
+bool AutoPlayer::feedGuests(SceneGame* game) {
+    for (Cup* cup : game->getCups()) {
+        if (cup->isFilled()) {
+            tap(onScreen(cup));
+            return true;
         }
     }
-    wait(20);
+    for (Plate* plate : game->getPlates()) {
+        if (!plate->isEmpty()) {
+            tap(onScreen(plate));
+            return true;
+        }
+    }
+    return false;
 }

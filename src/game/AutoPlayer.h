@@ -38,6 +38,10 @@ private:
     void playGame(SceneGame* game);
     void playTable(SceneGame* game);
     void playMeal(SceneGame* game);
+    // The steps of the meal; each true when it queued a gesture.
+    bool chaseInsects(SceneGame* game);
+    bool serveGuests(SceneGame* game);
+    bool feedGuests(SceneGame* game);
     void playResult(SceneGame* game);
 
     int _games;

@@ -41,6 +41,11 @@ public:
 
 private:
     GameOverBox() = default;
+    // The parts of the box, in the order init() builds them around the screen's middle.
+    bool buildPanel(eng::Point middle);
+    bool buildGuests(eng::Point middle);
+    bool buildFriends(eng::Point middle);
+    bool buildScores(eng::Point middle);
 
     eng::Size _visibleSize;
     eng::Scale9Sprite* _panelInner = nullptr;

@@ -27,7 +27,18 @@ bool Food::initWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, fl
     _type = type;
     _variant = variant;
     _maskRotation = maskRotation == -1.0f ? 90 * eng::random<int>(0, 3) : static_cast<int>(maskRotation);
+    const bool chunk = cutTag >= MASK_TAG && cutTag < MASK_TAG + BITES;
+    if (!buildStencil(chunk)) return false;
+    if (type != FOOD_TYPE_NONE && variant != FOOD_VARIANT_NONE) {
+        if (!buildPicture()) return false;
+        if (chunk && !cutChunk(cutTag - MASK_TAG)) return false;
+    }
+    setRotation(rotation);
+    return true;
+}
 
+// The clip and its six mask pieces, all turned by the mask rotation.
+bool Food::buildStencil(bool chunk) {
     _clip = eng::ClippingNode::create();
     _stencil = eng::Node::create();
     if (!_clip || !_stencil) return false;
@@ -35,10 +46,10 @@ bool Food::initWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, fl
     _clip->setAlphaThreshold(0);
     // The six pieces together cover the whole picture: until a bite takes one, clipping
     // changes no pixel.
-    _clip->setStencilCoversChildren(!(cutTag >= MASK_TAG && cutTag < MASK_TAG + 6));
+    _clip->setStencilCoversChildren(!chunk);
     _clip->setPosition(0, 0);
 
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < BITES; ++k) {
         eng::Sprite* mask = eng::Sprite::createWithSpriteFrameName(maskFrame(k));
         if (!mask) return false;
         mask->setPosition(0, 0);
@@ -50,30 +61,31 @@ bool Food::initWithType(FOOD_TYPE type, FOOD_VARIANT variant, float rotation, fl
 
     _clip->setStencil(_stencil);
     addChild(_clip, 1);
+    return true;
+}
 
-    if (type != FOOD_TYPE_NONE && variant != FOOD_VARIANT_NONE) {
-        _picture = eng::Sprite::createWithSpriteFrameName("food_" + std::to_string(type) + "_" +
-                                                          std::to_string(variant) + ".png");
-        if (!_picture) return false;
-        _picture->setPosition(0, 0);
-        _clip->addChild(_picture, 10);
-        setIgnoreAnchorPointForPosition(false);
-        setContentSize(_picture->getContentSize());
+bool Food::buildPicture() {
+    _picture = eng::Sprite::createWithSpriteFrameName("food_" + std::to_string(_type) + "_" + std::to_string(_variant) +
+                                                      ".png");
+    if (!_picture) return false;
+    _picture->setPosition(0, 0);
+    _clip->addChild(_picture, 10);
+    setIgnoreAnchorPointForPosition(false);
+    setContentSize(_picture->getContentSize());
+    return true;
+}
 
-        if (cutTag >= MASK_TAG && cutTag < MASK_TAG + 6) {
-            for (eng::Sprite* mask : _masks) mask->setVisible(false);
-            _cutPiece =
-                eng::Sprite::createWithSpriteFrameName("mask_food_" + std::to_string(cutTag - MASK_TAG) + "_cut.png");
-            if (!_cutPiece) return false;
-            const float x = eng::random<float>(-5.0f, 5.0f);
-            const float y = eng::random<float>(-5.0f, 5.0f);
-            _cutPiece->setPosition(x, y);
-            _cutPiece->setRotation(static_cast<float>(_maskRotation));
-            _stencil->addChild(_cutPiece, 1);
-            setContentSize(_cutPiece->getContentSize());
-        }
-    }
-    setRotation(rotation);
+// A chunk shows only its piece's cut shape, a little off the middle.
+bool Food::cutChunk(int piece) {
+    for (eng::Sprite* mask : _masks) mask->setVisible(false);
+    _cutPiece = eng::Sprite::createWithSpriteFrameName("mask_food_" + std::to_string(piece) + "_cut.png");
+    if (!_cutPiece) return false;
+    const float x = eng::random<float>(-5.0f, 5.0f);
+    const float y = eng::random<float>(-5.0f, 5.0f);
+    _cutPiece->setPosition(x, y);
+    _cutPiece->setRotation(static_cast<float>(_maskRotation));
+    _stencil->addChild(_cutPiece, 1);
+    setContentSize(_cutPiece->getContentSize());
     return true;
 }
 
