@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -129,6 +130,67 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// A temporary file of ours is the settings file's name, this and mkostemp's six characters.
+constexpr std::string_view kTemporaryMark = ".write-";
+constexpr size_t kRandomChars = 6;
+
+bool isRandomChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Whether `name` is one of our temporary files for the file `base`: "<base>.write-XXXXXX", or
+// the "<base>.XXXXXX" of earlier versions when its six characters are not all small letters (a
+// word such as "backup" is someone's copy, not ours).
+bool isOurTemporary(std::string_view name, std::string_view base) {
+    if (name.size() <= base.size() || name.substr(0, base.size()) != base) return false;
+    std::string_view rest = name.substr(base.size());
+    const bool marked = rest.substr(0, kTemporaryMark.size()) == kTemporaryMark;
+    rest.remove_prefix(marked ? kTemporaryMark.size() : 1);
+    if (!marked && name[base.size()] != '.') return false;
+    if (rest.size() != kRandomChars || !std::all_of(rest.begin(), rest.end(), isRandomChar)) return false;
+    return marked || !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// Links followed before the chain counts as a loop (the kernel's own limit).
+constexpr int kMaxLinkHops = 40;
+
+// The file a write replaces: `path` itself, or for a link the file the links lead to, so the
+// link stays a link. Empty, with `why`, for a link that leads nowhere or round in a loop.
+std::string fileToReplace(const std::string& path, std::string& why) {
+    std::filesystem::path at(path);
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0) {
+            if (hop == 0) return at.string(); // no file yet: the write makes it
+            why = "a link to " + at.string() + ", which does not exist";
+            return {};
+        }
+        if (!S_ISLNK(info.st_mode)) return at.string();
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+        if (error) {
+            why = error.message();
+            return {};
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    why = "a loop of links";
+    return {};
+}
+
+// Removes the temporary files of writes that never finished (the game was killed during one):
+// regular files of ours beside `path`, never a link or someone else's file.
+void removeLeftoverTemporaries(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const std::string base = file.filename().string();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        struct stat info {};
+        if (!isOurTemporary(name, base) || ::lstat(entry.path().c_str(), &info) != 0) continue;
+        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) ::unlink(entry.path().c_str());
+    }
+}
+
 // Writes `data` to a temporary file beside `path`, syncs it and renames it over `path`; on
 // failure `path` is untouched and `why` says what went wrong.
 bool replaceFileAtomically(const std::string& path, const std::string& data, std::string& why) {
@@ -149,7 +211,7 @@ bool replaceFileAtomically(const std::string& path, const std::string& data, std
         return false;
     }
     // A new file of a name nobody could have prepared, never opened through a link left there.
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = path + std::string(kTemporaryMark) + std::string(kRandomChars, 'X');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         why = std::strerror(errno);
@@ -214,8 +276,16 @@ void SettingsStore::setFilePath(std::string filePath) {
 void SettingsStore::loadIfNeeded() {
     if (_loaded) return;
     _loaded = true;
-    std::string text;
     std::string why;
+    const std::string target = fileToReplace(_filePath, why);
+    if (target.empty()) {
+        warn("settings: %s is %s; using the defaults, and changes last only for this run", _filePath.c_str(),
+             why.c_str());
+        _writeFailureReported = true; // the one line for this file
+        return;
+    }
+    removeLeftoverTemporaries(target);
+    std::string text;
     switch (readWholeFile(_filePath, text, why)) {
         case ReadResult::Missing:
             return;
@@ -246,13 +316,17 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
     return it == _values.end() ? defaultValue : it->second;
 }
 
-bool SettingsStore::setBoolForKey(const std::string& key, bool value) {
-    if (!isValidKey(key)) {
-        warn("settings: \"%s\" cannot be a key", key.c_str());
-        return false;
+bool SettingsStore::setBoolForKey(const std::string& key, bool value) { return setBoolsForKeys({{key, value}}); }
+
+bool SettingsStore::setBoolsForKeys(const std::vector<std::pair<std::string, bool>>& values) {
+    for (const auto& [key, value] : values) {
+        if (!isValidKey(key)) {
+            warn("settings: \"%s\" cannot be a key", key.c_str());
+            return false;
+        }
     }
     loadIfNeeded();
-    _values[key] = value;
+    for (const auto& [key, value] : values) _values[key] = value;
     return write();
 }
 
@@ -277,7 +351,8 @@ bool SettingsStore::write() {
     for (const auto& entry : _values) writeSetting(entry.first);
     ignoreFileSizeSignal();
     std::string why;
-    if (replaceFileAtomically(_filePath, data, why)) {
+    const std::string target = fileToReplace(_filePath, why);
+    if (!target.empty() && replaceFileAtomically(target, data, why)) {
         _writeFailureReported = false;
         if (afterWrite()) afterWrite()();
         return true;

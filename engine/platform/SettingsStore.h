@@ -7,6 +7,10 @@
 // written back as they were, so a hand-edited line never costs the others. A file that cannot be
 // read (not a regular file, not text, too large) is reported once, read as the defaults and left
 // alone until the next change is written; a path that is not a regular file is never replaced.
+// A link is followed: the file it leads to is replaced, in that file's folder, and the link
+// stays. A link that leads nowhere or round in a loop gets one line, and stays as it is. The
+// temporary files that writes cut short (the game killed during one) left beside the file are
+// removed when the file is first read.
 // When the file cannot be written (full disk, file-size limit) the failure is reported once, the
 // old file stays whole and the values are kept in memory, so the game goes on with them.
 // Owns: the values and the path of its file. Does not watch the file for changes by others.
@@ -15,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -42,6 +47,9 @@ public:
     // Stores the value and writes the file; false when the file could not be written (the value
     // is still kept for this run). Keys are non-empty printable text without '=', '#' or spaces.
     bool setBoolForKey(const std::string& key, bool value);
+    // Several values in one write, so they are kept all together or not at all; false without
+    // a change when a key is bad.
+    bool setBoolsForKeys(const std::vector<std::pair<std::string, bool>>& values);
 
 private:
     void loadIfNeeded();

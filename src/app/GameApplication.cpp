@@ -94,8 +94,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     _EU_COOKIE = eng::SettingsStore::getInstance()->getBoolForKey(EU_COOKIE_KEY, false);
     // --music and --sound set the same persisted switches as the grown-ups panel.
     const eng::Options& options = eng::runOptions();
-    if (options.music) VQSoundManager::getInstance()->setMusicOff(!*options.music);
-    if (options.sound) VQSoundManager::getInstance()->setSoundOff(!*options.sound);
+    if (options.music || options.sound) {
+        VQSoundManager* sound = VQSoundManager::getInstance();
+        sound->setSwitchesOff(options.music ? !*options.music : sound->isMusicOff(),
+                              options.sound ? !*options.sound : sound->isSoundOff());
+    }
     VQAdsHome::downloadAd();
     eng::Scene* intro = SceneIntro::createScene();
     if (!intro) return false;

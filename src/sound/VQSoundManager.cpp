@@ -120,10 +120,17 @@ void VQSoundManager::setSoundOff(bool off) {
     saveDefaults();
 }
 
+void VQSoundManager::setSwitchesOff(bool musicOff, bool soundOff) {
+    _musicOff = musicOff;
+    _soundOff = soundOff;
+    audio()->setBackgroundMusicVolume(musicOff ? 0.0f : 0.5f);
+    audio()->setEffectsVolume(soundOff ? 0.0f : 1.0f);
+    saveDefaults();
+}
+
 void VQSoundManager::saveDefaults() {
-    eng::SettingsStore* settings = eng::SettingsStore::getInstance();
-    settings->setBoolForKey(kMusicOffKey, _musicOff);
-    settings->setBoolForKey(kSoundOffKey, _soundOff);
+    // Both in one write: a kill during it keeps both switches or neither.
+    eng::SettingsStore::getInstance()->setBoolsForKeys({{kMusicOffKey, _musicOff}, {kSoundOffKey, _soundOff}});
 }
 
 void VQSoundManager::preloadFiles() {

@@ -56,6 +56,8 @@ public:
     bool isSoundOff();
     void setMusicOff(bool off);
     void setSoundOff(bool off);
+    // Both switches at once, stored in one write.
+    void setSwitchesOff(bool musicOff, bool soundOff);
     void saveDefaults();
     void preloadFiles();
 

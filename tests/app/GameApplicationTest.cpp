@@ -16,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/platform/Ads.h"
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/View.h"
 #include "game/SceneGame.h"
@@ -23,6 +24,7 @@
 #include "scenes/SceneIntro.h"
 #include "scenes/SceneStart.h"
 #include "scenes/ScenesFixture.h"
+#include "support/EngineReset.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +67,32 @@ TEST_F(GameApplicationTest, ClosingTheBoxOnceIsRememberedByTheNextLaunch) {
     while (std::getline(in, line)) lines += line.rfind("Skerrow_EUCOOKIE=", 0) == 0;
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(eng::SettingsStore(file).getBoolForKey("Skerrow_EUCOOKIE", false));
+}
+
+// --music with --sound is one write: a kill during it keeps both switches or neither.
+TEST_F(GameApplicationTest, TheMusicAndSoundOptionsAreStoredInOneWrite) {
+    const std::string file = (folder / "settings.txt").string();
+    std::ofstream(folder / "quit.script") << "quit\n";
+    std::vector<std::string> written;
+    eng::SettingsStore::setAfterWrite([&] {
+        std::ifstream in(file);
+        written.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    testsupport::resetEngine();
+    eng::Options options;
+    options.headless = true;
+    options.script = (folder / "quit.script").string();
+    options.settingsFile = file;
+    options.resourcesDir = PICNIC_RESOURCES_DIR;
+    options.music = false;
+    options.sound = false;
+    GameApplication app;
+    EXPECT_EQ(eng::runApplication(app, options), 0);
+    eng::SettingsStore::setAfterWrite(nullptr);
+    testsupport::resetEngine();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NE(written[0].find("VQSoundManager_MusicOff=true"), std::string::npos) << written[0];
+    EXPECT_NE(written[0].find("VQSoundManager_SoundOff=true"), std::string::npos) << written[0];
 }
 
 TEST_F(GameApplicationTest, AnUnwritableSettingsFileStillHoldsTheFlagForThisRun) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -303,6 +304,98 @@ TEST_F(SettingsStoreTest, ALinkLeftBesideTheFileIsNeverWrittenThrough) {
     EXPECT_EQ(readText(victim), "precious");
     EXPECT_FALSE(fs::is_symlink(file));
     EXPECT_TRUE(SettingsStore(file).getBoolForKey("Skerrow_EUCOOKIE", false));
+}
+
+// People keep their dotfiles as links into a folder of their own: a write replaces the file
+// the link leads to, beside that file, and the link stays.
+TEST_F(SettingsStoreTest, ALinkedFileIsReplacedWhereItLiesAndTheLinkStays) {
+    const fs::path dotfiles = folder / "dotfiles";
+    fs::create_directory(dotfiles);
+    const std::string real = (dotfiles / "picnic.txt").string();
+    writeText(real, "# mine\nVQSoundManager_SoundOff=true\n");
+    fs::create_symlink(folder / "middle", file); // a chain: settings.txt -> middle -> dotfiles/picnic.txt
+    fs::create_symlink("dotfiles/picnic.txt", folder / "middle");
+    {
+        SettingsStore store(file);
+        EXPECT_TRUE(store.getBoolForKey("VQSoundManager_SoundOff", false));
+        EXPECT_TRUE(store.setBoolForKey("Skerrow_EUCOOKIE", true));
+    }
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_TRUE(fs::is_symlink(folder / "middle"));
+    EXPECT_EQ(readText(real), "# mine\nVQSoundManager_SoundOff=true\nSkerrow_EUCOOKIE=true\n");
+    EXPECT_EQ(filesIn(dotfiles), 1u) << "the temporary file was made and renamed beside the real one";
+    EXPECT_TRUE(SettingsStore(file).getBoolForKey("Skerrow_EUCOOKIE", false));
+}
+
+TEST_F(SettingsStoreTest, ALinkToNothingOrALoopGetsOneLineAndStaysALink) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* says;
+    };
+    const fs::path dir = folder;
+    const Case cases[] = {
+        {"dangling", [&](const std::string& f) { fs::create_symlink(dir / "gone" / "settings.txt", f); },
+         "which does not exist"},
+        {"loop",
+         [&](const std::string& f) {
+             fs::create_symlink(dir / "other", f);
+             fs::create_symlink(f, dir / "other");
+         },
+         "a loop of links"},
+        {"self", [&](const std::string& f) { fs::create_symlink(f, f); }, "a loop of links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        fs::remove(folder / "other");
+        c.make(file);
+        const fs::path before = fs::read_symlink(file);
+        eng::LogCapture capture;
+        SettingsStore store(file);
+        EXPECT_TRUE(store.getBoolForKey("Skerrow_EUCOOKIE", true));
+        EXPECT_FALSE(store.setBoolForKey("Skerrow_EUCOOKIE", false));
+        EXPECT_FALSE(store.setBoolForKey("VQSoundManager_MusicOff", true));
+        EXPECT_FALSE(store.getBoolForKey("Skerrow_EUCOOKIE", true)) << "the value lasts for this run";
+        ASSERT_EQ(reportsAbout(capture), 1u);
+        EXPECT_NE(capture.lines()[0].find(c.says), std::string::npos) << capture.lines()[0];
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(fs::read_symlink(file), before);
+    }
+    EXPECT_FALSE(fs::exists(folder / "gone"));
+}
+
+// A write the game was killed in leaves its temporary file; the next start removes those of
+// ours and nothing else.
+TEST_F(SettingsStoreTest, TemporaryFilesOfWritesCutShortAreRemovedAtTheNextStart) {
+    writeText(file, "Skerrow_EUCOOKIE=true\n");
+    const char* ours[] = {"settings.txt.write-a1B2c3", "settings.txt.write-abcdef", "settings.txt.Xy7QpL",
+                          "settings.txt.q0w9e8"};
+    const char* others[] = {"settings.txt.backup",        "settings.txt.write-abc", "settings.txt.A1b2C3.old",
+                            "settings.txt.write-a1b2c3d", "other.txt.write-a1B2c3", "settings.txt.linked"};
+    for (const char* name : ours) writeText((folder / name).string(), "Skerrow_EUCOOKIE=false\n");
+    for (const char* name : others) writeText((folder / name).string(), "someone's");
+    fs::create_symlink(folder / "settings.txt.backup", folder / "settings.txt.Lnk123"); // a link is not ours
+
+    SettingsStore store(file);
+    EXPECT_TRUE(store.getBoolForKey("Skerrow_EUCOOKIE", false));
+    for (const char* name : ours) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const char* name : others) EXPECT_EQ(readText((folder / name).string()), "someone's") << name;
+    EXPECT_TRUE(fs::is_symlink(folder / "settings.txt.Lnk123"));
+}
+
+TEST_F(SettingsStoreTest, SeveralValuesGoInOneWriteOrNotAtAll) {
+    int writes = 0;
+    SettingsStore::setAfterWrite([&] { ++writes; });
+    SettingsStore store(file);
+    EXPECT_TRUE(store.setBoolsForKeys({{"VQSoundManager_MusicOff", true}, {"VQSoundManager_SoundOff", true}}));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(readText(file), "# Picnic settings\nVQSoundManager_MusicOff=true\nVQSoundManager_SoundOff=true\n");
+    eng::LogCapture capture;
+    EXPECT_FALSE(store.setBoolsForKeys({{"VQSoundManager_MusicOff", false}, {"bad key", true}}));
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(store.getBoolForKey("VQSoundManager_MusicOff", false)) << "no value of a refused set is taken";
+    SettingsStore::setAfterWrite(nullptr);
 }
 
 TEST(SettingsStoreDefaultPath, FollowsTheUsersConfigFolder) {
