@@ -181,14 +181,14 @@ void SceneGame::setGameStage(GAME_STAGES stage) {
             break;
         case STAGE_KIND_GAME_OVER:
             requestInterstitial();
-            ++GameApplication::adCount;
+            GameApplication::countGameOver();
             _gameOverBox->show(_towerDefenseManager->getScorePeeps(), _towerDefenseManager->getScoreFriends());
             break;
     }
 }
 
 void SceneGame::requestInterstitial() {
-    if (GameApplication::adCount % 2 != 0) {
+    if (GameApplication::getAdCount() % 2 != 0) {
         eng::ads::chartboostShow("Default");
     } else if (eng::ads::adMobIsAvailable("inter")) {
         eng::ads::adMobShow("inter");

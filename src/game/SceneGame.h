@@ -80,7 +80,8 @@ public:
     GameOverBox* getGameOverBox() const { return _gameOverBox; }
     const eng::Sprite* getHomeButton() const { return _homeButton; }
 
-    // The fields below are the scene's own; the tests read them.
+private:
+    friend struct TestPeer;
 
     eng::Size _visibleSize;
     std::array<eng::Node*, MAX_FINGERS> _touchedNodes{};
@@ -109,7 +110,6 @@ public:
     std::array<Ladybug*, MAX_SEATS> _ladybugs{};
     TowerDefenseManager* _towerDefenseManager = nullptr;
 
-private:
     explicit SceneGame(StageOrder order) : _stageOrder(order.begin(), order.end()) {}
     // The departures: the start screen, or a new game through the loading screen.
     // beginToLeave() is true only for the first press of any departure button: a second

@@ -68,8 +68,7 @@ private:
     bool _opened = false;
     eng::Layer* _content = nullptr;
 
-public:
-    // Read by the tests; the game goes through the getters above.
+    friend struct TestPeer;
     ButtonRound* _buttonHome = nullptr;
     ButtonRound* _buttonRestart = nullptr;
 };

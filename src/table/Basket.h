@@ -91,8 +91,7 @@ private:
     std::vector<DRINK_TYPE> _drinkTypes;
     std::array<ThermosIcon*, SLOTS> _thermosIcons{};
 
-public:
-    // Read by the tests; the game goes through the queries above.
+    friend struct TestPeer;
     std::array<eng::Sprite*, SLOTS> _placeAreas{};
     eng::Layer* _container = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "game/GameFixture.h"
 #include "game/GameStages.h"
+#include "support/TestPeer.h"
 #include "table/Plate.h"
 
 using namespace gametest;
@@ -59,7 +60,7 @@ TEST_F(GameStagesGameTest, AnUnplayableOrderBuildsNoGameAndAStageOutsideTheOrder
     EXPECT_EQ(game->getStageIndex(), 0);
     playUntil(GAME_STAGE_PLAY);
     EXPECT_EQ(game->getStageIndex(), 3);
-    EXPECT_FALSE(game->_plates[0]->isPlateOn());
+    EXPECT_FALSE(TestPeer::_plates(game)[0]->isPlateOn());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
+#include "support/TestPeer.h"
 #include "table/Basket.h"
 #include "table/FoodPlate.h"
 #include "table/PlatesIcon.h"
@@ -33,7 +34,7 @@ protected:
         TableTest::TearDown();
     }
     eng::Node* iconLayer() const {
-        for (eng::Node* child : _basket->_container->getChildren()) {
+        for (eng::Node* child : TestPeer::_container(_basket)->getChildren()) {
             if (child->getLocalZOrder() == 19) return child;
         }
         return nullptr;
@@ -54,11 +55,11 @@ protected:
 TEST_F(BasketTest, BuiltHiddenWithItsSlotsLaidOutAroundTheBody) {
     EXPECT_EQ(Basket::getInstance(), _basket);
     EXPECT_EQ(_basket->getContentSize(), BASKET_BASE);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, -100}));
+    EXPECT_EQ(TestPeer::_container(_basket)->getPosition(), (eng::Point{0, -100}));
     const eng::Point areas[] = {{-75, -21}, {0, -21}, {75, -21}};
     for (size_t i = 0; i < 3; ++i) {
-        eng::Sprite* area = _basket->_placeAreas[i];
-        EXPECT_EQ(area->getParent(), _basket->_container);
+        eng::Sprite* area = TestPeer::_placeAreas(_basket)[i];
+        EXPECT_EQ(area->getParent(), TestPeer::_container(_basket));
         EXPECT_EQ(area->getDescriptionFrame(), "square.png");
         EXPECT_EQ(area->getPosition(), areas[i]);
         EXPECT_FLOAT_EQ(area->getScale(), 3);
@@ -132,7 +133,7 @@ TEST_F(BasketTest, EachStageAnswersOnlyForItsOwnKindAndOnlyForRealSlots) {
         const auto shown = icons();
         ASSERT_EQ(shown.size(), 3u);
         for (size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(shown[i]->getPosition(), _basket->_placeAreas[i]->getPosition() + s.offset) << i;
+            EXPECT_EQ(shown[i]->getPosition(), TestPeer::_placeAreas(_basket)[i]->getPosition() + s.offset) << i;
             EXPECT_FLOAT_EQ(shown[i]->getScale(), s.scale);
         }
         _basket->hide();
@@ -157,16 +158,16 @@ TEST_F(BasketTest, ServingPlatesAreCoveredAndTellTheirFoodAndVariant) {
 TEST_F(BasketTest, SlidesUpOnShowAndDownOnHideThenForgetsItsIcons) {
     _basket->show(BASKET_SHOW_TABLECLOTHS);
     runSeconds(0.05f);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, -100})) << "waits 0.1 s";
+    EXPECT_EQ(TestPeer::_container(_basket)->getPosition(), (eng::Point{0, -100})) << "waits 0.1 s";
     runSeconds(0.2f);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, 0}));
+    EXPECT_EQ(TestPeer::_container(_basket)->getPosition(), (eng::Point{0, 0}));
 
     _basket->hide();
     runSeconds(0.15f);
     EXPECT_EQ(icons().size(), 3u);
     EXPECT_GE(_basket->getTableClothTypeForPlace(BASKET_PLACE_LEFT), 0) << "answers while sliding";
     runSeconds(0.1f);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, -100}));
+    EXPECT_EQ(TestPeer::_container(_basket)->getPosition(), (eng::Point{0, -100}));
     EXPECT_TRUE(icons().empty());
     for (BASKET_PLACES p : SLOTS) {
         EXPECT_EQ(_basket->getTableClothTypeForPlace(p), -1);
@@ -177,9 +178,9 @@ TEST_F(BasketTest, SlidesUpOnShowAndDownOnHideThenForgetsItsIcons) {
 
 TEST_F(BasketTest, ShowingNothingNeitherFillsNorMoves) {
     _basket->show(BASKET_SHOW_NONE);
-    EXPECT_EQ(_basket->_container->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(TestPeer::_container(_basket)->getNumberOfRunningActions(), 0u);
     runSeconds(0.3f);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, -100}));
+    EXPECT_EQ(TestPeer::_container(_basket)->getPosition(), (eng::Point{0, -100}));
     EXPECT_TRUE(icons().empty());
     for (BASKET_PLACES p : SLOTS) {
         for (int a : answers(p)) EXPECT_LE(a, 0);
