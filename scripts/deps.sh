@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
   librsvg2-dev libcairo2-dev libfreetype-dev libmp3lame-dev
-  fonts-comic-neue fonts-sil-andika
+  fonts-comic-neue fonts-sil-andika fonts-dejavu-core gettext
 )
 # Test-only: the test frameworks, SDL's test programs, a real X server with a window manager
 # and the tools that drive it, the desktop's validators and lintian, and pmccabe for

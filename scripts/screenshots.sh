@@ -8,13 +8,45 @@
 # same shape dumps the scene four times a second; the moments to photograph are chosen from those
 # dumps (jq), so the pictures follow the game when its timing changes. The second run at the real
 # size takes the pictures at those moments.
+#
+# With --consent it renders instead the notice to parents in every language of the catalogues,
+# as a first launch shows it, at a phone size and at the squarest screen (3:4, where the text
+# has the least room): <build>/store/consent/<ll>_phone.png and <ll>_3x4.png, for a person to
+# look at (accents whole, no lines over one another).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh ffmpeg gifsicle jq pngquant
+CONSENT=false
+if [ "${1:-}" = "--consent" ]; then
+  CONSENT=true
+  shift
+fi
+if $CONSENT; then bash scripts/deps.sh; else bash scripts/deps.sh ffmpeg gifsicle jq pngquant; fi
 BUILD=${1:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPICNIC_TESTS=OFF
 cmake --build "$BUILD" -j "$(nproc)" --target picnic
 PICNIC=$(cd "$BUILD" && pwd)/picnic
+if $CONSENT; then
+  OUT=$BUILD/store/consent
+  WORK=$(mktemp -d)
+  trap 'rm -rf "$WORK"' EXIT
+  rm -rf "$OUT"
+  mkdir -p "$OUT"
+  for ll in $(sed -n '/^[a-z]/p' po/LINGUAS); do
+    for shot in phone:1080x1920 3x4:480x640; do
+      # A fresh settings file: the notice is up once the splash has gone and it has grown in.
+      rm -f "$WORK/settings.txt"
+      printf 'seconds 3.5\nscreenshot %s/%s_%s.png\n' "$OUT" "$ll" "${shot%%:*}" >"$WORK/consent.script"
+      "$PICNIC" --headless --quiet --seed 1 --language "$ll" --frame-size "${shot#*:}" \
+        --settings "$WORK/settings.txt" --script "$WORK/consent.script" >"$WORK/log.txt" 2>&1 || {
+        echo "screenshots: the game failed in $ll; its output:" >&2
+        cat "$WORK/log.txt" >&2
+        exit 1
+      }
+    done
+  done
+  ls "$OUT"
+  exit 0
+fi
 SELECT=$PWD/scripts/store/moments.jq
 OUT=$BUILD/store
 SEED=12 # a grass game whose table pictures are free of a held-over place marker

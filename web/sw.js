@@ -1,10 +1,11 @@
-// Keeps the site for offline play: the page, the program and the sounds when it installs, the
-// art class a page downloaded when the page names it, and answers from the cache first. A new
+// Keeps the site for offline play: the page, the program, the sounds and the message catalogues
+// when it installs, the art class a page downloaded when the page names it, and answers from
+// the cache first. A new
 // build has a new version and so a new cache; the old one goes when the new worker takes over.
 'use strict';
 const CACHE = 'picnic-@SITE_VERSION@';
 const SITE = ['./', 'index.html', 'picnic.js', 'picnic.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-128.png',
-              'icon-256.png', 'icon-512.png', 'data/audio.pack'];
+              'icon-256.png', 'icon-512.png', 'data/audio.pack', 'data/locale.pack'];
 const ART = new Set(['data/Scale1.pack', 'data/Scale2.pack', 'data/Scale4.pack']);
 
 self.addEventListener('install', (event) => {

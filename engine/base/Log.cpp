@@ -8,6 +8,18 @@ namespace {
 bool g_trace = false;
 bool g_log = true;
 LogCapture* g_capture = nullptr;
+// A stream whose reader has gone (a closed pipe, `picnic | head`) or that fails to take a line
+// is written to no more: the game goes on without that part of its log.
+bool g_stdoutGone = false;
+bool g_stderrGone = false;
+
+bool& gone(FILE* stream) {
+    static bool otherGone = false; // any other stream is the caller's: tried every time
+    if (stream == stdout) return g_stdoutGone;
+    if (stream == stderr) return g_stderrGone;
+    otherGone = false;
+    return otherGone;
+}
 
 std::string format(const char* fmt, va_list args) {
     va_list copy;
@@ -22,9 +34,11 @@ std::string format(const char* fmt, va_list args) {
 } // namespace
 
 void writeLine(const std::string& line, FILE* stream) {
-    std::fwrite(line.data(), 1, line.size(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    if (bool& streamGone = gone(stream); !streamGone) {
+        std::fwrite(line.data(), 1, line.size(), stream);
+        std::fputc('\n', stream);
+        if (std::fflush(stream) != 0 || std::ferror(stream)) streamGone = true;
+    }
     if (g_capture) g_capture->_lines.push_back(line);
 }
 

@@ -1,6 +1,8 @@
 // The debug log: printf-style, one line per entry on standard output (silenced by --quiet);
 // the platform trace ("trace: ..." lines, only with --trace); and warnings and errors, one
-// line each on standard error, never silenced. Tests capture every kind with LogCapture.
+// line each on standard error, never silenced. A stream that fails to take a line (its reader
+// has gone) is left alone from then on; nothing else changes. Tests capture every kind with
+// LogCapture.
 #pragma once
 #include <cstdio>
 #include <string>

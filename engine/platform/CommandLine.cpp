@@ -4,6 +4,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "engine/platform/Language.h"
 #include "engine/platform/WebAddress.h"
 
 namespace eng {
@@ -70,6 +71,13 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
         ->check([](const std::string& url) -> std::string {
             if (isWebAddress(url)) return {};
             return "expected an http:// or https:// address";
+        });
+    app.add_option("--language", options.language,
+                   "Speak this language: " + availableLanguagesText() +
+                       " (default: the first of LANGUAGE, LC_ALL, LC_MESSAGES, LANG we have; else en)")
+        ->check([](const std::string& code) -> std::string {
+            if (isAvailableLanguage(code)) return {};
+            return "unknown language '" + code + "'; the languages are " + availableLanguagesText();
         });
     app.add_flag("--stats", options.stats, "Log frames per second, draw calls and quads once a second (default: off)");
 

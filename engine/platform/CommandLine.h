@@ -29,6 +29,8 @@ struct Options {
     bool stats = false;
     // Set the persisted music and sound-effect switches before the game starts.
     std::optional<bool> music, sound;
+    // A language code of availableLanguages(); "" chooses from the person's wishes.
+    std::string language;
 };
 
 // The options, or nothing with the exit status to end with: 0 after --help or --version, 2

@@ -1,5 +1,7 @@
 #include "engine/platform/Runtime.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -12,8 +14,10 @@
 #include "engine/core/FontCache.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
+#include "engine/core/Translations.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -75,6 +79,22 @@ int runApplication(Application& app, int argc, char** argv) {
 
 namespace {
 
+// The language of --language, else the person's first wish we can meet; not stored, so the
+// next run follows the device again.
+void speakLanguage(const Options& options) {
+    std::string language = options.language;
+    if (language.empty()) {
+        const RuntimeHooks& hooks = runtimeHooks();
+        language = chooseLanguage(hooks.preferredLanguages ? hooks.preferredLanguages()
+                                                           : languagesFromEnvironment(std::getenv));
+    }
+    trace("language %s", language.c_str());
+    std::string error;
+    if (!Translations::getInstance()->load(language, FileUtils::getInstance()->getDefaultResourceRoot(), error) &&
+        language != SOURCE_LANGUAGE)
+        warn("The texts stay in English: %s", error.c_str());
+}
+
 // The run itself, whatever ends it.
 int runWithOptions(Application& app, const Options& options) {
     currentOptions() = options;
@@ -86,6 +106,7 @@ int runWithOptions(Application& app, const Options& options) {
         useSimulatedClock(static_cast<time_t>(*options.seed));
     }
     FileUtils::getInstance()->setDefaultResourceRoot(resourceRoot(options.resourcesDir));
+    speakLanguage(options);
 
     if (!options.settingsFile.empty()) SettingsStore::getInstance()->setFilePath(options.settingsFile);
 
@@ -107,6 +128,9 @@ int runWithOptions(Application& app, const Options& options) {
 } // namespace
 
 int runApplication(Application& app, const Options& options) {
+    // A log read through a pipe whose reader went away (`picnic | head`) fails its writes
+    // instead of ending the game; the log then stops (Log.h).
+    std::signal(SIGPIPE, SIG_IGN);
     QuitSignals signals;
     const int status = runWithOptions(app, options);
     if (const int signal = QuitSignals::caught()) {
@@ -124,6 +148,7 @@ void shutdownEngine() {
     TextureCache::getInstance()->removeAllTextures();
     AutoreleasePool::current().drain();
     HttpClient::setInstance(nullptr);
+    Translations::getInstance()->reset();
     g_quitRequested = false;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/CommandLine.h"
 
@@ -25,6 +26,9 @@ struct RuntimeHooks {
     std::function<bool(const Options&)> startOffscreen;
     // Writes the current frame as a PNG; false when it could not.
     std::function<bool(const std::string& file)> screenshot;
+    // The languages the person wishes for, strongest first (the browser's list); unset, the
+    // desktop's locale variables say.
+    std::function<std::vector<std::string>()> preferredLanguages;
 };
 
 RuntimeHooks& runtimeHooks();

@@ -4,6 +4,7 @@
 // touches, open the privacy page or record the consent: the start screen does all three.
 // One per start screen, reached through getInstance(); destruction forgets it.
 #pragma once
+#include <string>
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -14,11 +15,9 @@ class CookieEUBox : public eng::LayerColor, public eng::PerSceneInstance<CookieE
     friend class eng::PerSceneInstance<CookieEUBox>;
 
 public:
-    static constexpr const char* TITLE = "Information for users residing\n in the European Union";
-    static constexpr const char* BODY =
-        "We use device identifiers to personalise content\n and ads, to provide social media features and to\n "
-        "analyse our traffic. We also share such identifiers\n and other information from your device with our\n "
-        "social media, advertising and analytics partners.";
+    // The notice in the run's language (the English words are the catalogue's keys).
+    static std::string getTitle();
+    static std::string getBody();
 
     bool init() override;
 

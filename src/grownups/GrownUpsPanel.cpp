@@ -5,6 +5,8 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Translations.h"
+#include "engine/scene/LabelFit.h"
 #include "sound/VQSoundManager.h"
 #include "ui/BoxClosing.h"
 #include "ui/BoxPanel.h"
@@ -17,6 +19,8 @@ constexpr eng::Size kPanelSize{220, 170};
 constexpr float kSwitchOffsetX = 52; // each switch's distance from the panel's centre
 constexpr float kSwitchRaise = 22;   // above the panel's centre
 constexpr float kLabelDrop = 38;     // the label below its switch
+// Each label's box: its half of the panel, and two lines' height above the close button.
+constexpr eng::Size kLabelBox{2 * kSwitchOffsetX - 8, 32};
 constexpr eng::Rgb kOffTint{175, 175, 175};
 } // namespace
 
@@ -67,16 +71,23 @@ bool GrownUpsPanel::buildSwitch(Switch& s, const char* frame, eng::Point at) {
     return true;
 }
 
-void GrownUpsPanel::showState(Switch& s, const char* name, bool on) {
+void GrownUpsPanel::showState(Switch& s, const std::string& text, bool on) {
     s.picture->setColor(on ? VQColorManager::getColor3B(COLOR_GREEN) : kOffTint);
     s.offMark->setVisible(!on);
-    s.label->setString(std::string(name) + (on ? " on" : " off"));
+    s.label->setString(text);
+    eng::fitLabel(*s.label, kLabelBox, 1.0f);
 }
 
 void GrownUpsPanel::refresh() {
     VQSoundManager* sound = VQSoundManager::getInstance();
-    showState(_music, "Music", !sound->isMusicOff());
-    showState(_sound, "Sounds", !sound->isSoundOff());
+    const bool musicOn = !sound->isMusicOff(), soundOn = !sound->isSoundOff();
+    // TRANSLATORS: the grown-ups panel's two switches say how they stand now: the background
+    // music, and the game's sound effects (clicks, splashes, cheers). Short: each has half of
+    // a small panel.
+    showState(_music, musicOn ? eng::tr("grown-ups switch", "Music on") : eng::tr("grown-ups switch", "Music off"),
+              musicOn);
+    showState(_sound, soundOn ? eng::tr("grown-ups switch", "Sounds on") : eng::tr("grown-ups switch", "Sounds off"),
+              soundOn);
 }
 
 void GrownUpsPanel::show() {

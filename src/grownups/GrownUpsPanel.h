@@ -5,6 +5,7 @@
 // touches while open, with a listener that swallows them, so nothing behind it can be pressed;
 // closed, it lets every touch through. One per start screen, reached through getInstance().
 #pragma once
+#include <string>
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -23,6 +24,8 @@ public:
     // Closes with the gate's closing animation; touches still go to the panel meanwhile.
     void hide();
     bool isOpened() const { return _opened; }
+    // The panel's picture, for tests that measure what lies on it.
+    const eng::Node* getPanel() const { return _panel; }
 
     // A press at a scene point while open: a switch flips, the close button closes.
     void press(eng::Point scenePoint);
@@ -42,7 +45,7 @@ private:
     bool buildSwitch(Switch& s, const char* frame, eng::Point at);
     // Shows the sound manager's switches as they stand.
     void refresh();
-    static void showState(Switch& s, const char* name, bool on);
+    static void showState(Switch& s, const std::string& text, bool on);
 
     eng::Scale9Sprite* _panel = nullptr;
     bool _opened = false;

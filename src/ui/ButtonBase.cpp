@@ -1,6 +1,8 @@
 #include "ui/ButtonBase.h"
 
 #include "engine/actions/Action.h"
+#include "engine/core/Translations.h"
+#include "engine/scene/LabelFit.h"
 #include "sound/VQSoundManager.h"
 #include "ui/HitTest.h"
 #include "ui/VQColorManager.h"
@@ -16,6 +18,8 @@ const eng::Point kRest{0, 0};
 const eng::Point kSunk{0, -5};
 constexpr float kPressHalf = 0.1f;
 constexpr uint8_t kDisabledOpacity = 50;
+// Between a wide button's text and the edges of its face.
+constexpr float kTextPadding = 8;
 
 eng::Sequence* dip() {
     return eng::Sequence::create(eng::MoveTo::create(kPressHalf, kSunk), eng::MoveTo::create(kPressHalf, kRest));
@@ -72,6 +76,8 @@ void ButtonBase::setButtonType(BUTTONBASE_TYPE type) {
     _label->setVisible(false);
     _shadow->setVisible(true);
     _label->setScale(1.0f);
+    _label->setMaxLineWidth(0);
+    _label->setAlignment(eng::TextHAlignment::LEFT);
 
     switch (type) {
         case BUTTONBASE_CLOSE:
@@ -91,9 +97,14 @@ void ButtonBase::setButtonType(BUTTONBASE_TYPE type) {
         case BUTTONBASE_SEE_MORE:
             _shadow->setVisible(false);
             _label->setVisible(true);
-            _label->setString(type == BUTTONBASE_OK ? "OK" : "SEE MORE");
+            // TRANSLATORS: the two buttons of the notice to parents; capitals where the
+            // language writes buttons so.
+            _label->setString(type == BUTTONBASE_OK ? eng::tr("consent notice button", "OK")
+                                                    : eng::tr("consent notice button", "SEE MORE"));
             setButtonSize({220, 30});
-            _label->setScale(1.0f);
+            // Longer words than "SEE MORE" shrink to stay on the face.
+            _label->setAlignment(eng::TextHAlignment::CENTER);
+            eng::fitLabel(*_label, {220 - 2 * kTextPadding, 30 - kTextPadding}, 1.0f);
             _label->setColor(VQColorManager::getColor3B(COLOR_INK));
             _face->setColor(VQColorManager::getColor3B(COLOR_PAPER));
             break;

@@ -20,6 +20,7 @@ expect_file bin/picnic
 expect_file share/picnic/Resources/Scale2/texture1.plist
 expect_file share/picnic/Resources/icon.png
 expect_file "share/applications/$APP_ID.desktop"
+for ll in bg de el ga sv; do expect_file "share/locale/$ll/LC_MESSAGES/picnic.mo"; done
 expect_file "share/metainfo/$APP_ID.metainfo.xml"
 for n in 16 24 32 48 64 128 256 512; do
   icon="share/icons/hicolor/${n}x${n}/apps/$APP_ID.png"
@@ -49,6 +50,14 @@ printf 'frames 30\ndump scene.json\n' > run.script
 "$USR/bin/picnic" --headless --seed 1 --settings "$ROOT/settings.txt" --script run.script \
   > "$ROOT/out.txt" 2> "$ROOT/err.txt" || { cat "$ROOT/err.txt" >&2; fail "the installed game did not run"; }
 grep -q '"SceneIntro"' scene.json || fail "the installed game shows no splash"
+# ... and its catalogues: the locale speaks, and --language overrides it.
+LANG=el_GR.UTF-8 "$USR/bin/picnic" --headless --trace --settings "$ROOT/settings.txt" --script run.script \
+  > "$ROOT/out.txt" 2> "$ROOT/err.txt" || { cat "$ROOT/err.txt" >&2; fail "the installed game did not run in Greek"; }
+grep -qx 'trace: language el' "$ROOT/out.txt" || fail "LANG=el_GR.UTF-8 did not choose Greek"
+! grep -q 'stay in English' "$ROOT/err.txt" || fail "the installed game did not find its catalogue: $(cat "$ROOT/err.txt")"
+LANG=el_GR.UTF-8 "$USR/bin/picnic" --headless --trace --language mt --settings "$ROOT/settings.txt" \
+  --script run.script > "$ROOT/out.txt" 2> "$ROOT/err.txt" || fail "the installed game did not run in Maltese"
+grep -qx 'trace: language mt' "$ROOT/out.txt" || fail "--language mt did not win over the locale"
 [ "$("$USR/bin/picnic" --version)" = "picnic $(sed -n 's/^picnic (\(.*\)).*/\1/p' "$BUILD/packaging/changelog")" ] \
   || fail "--version disagrees with the changelog"
 echo "install: ok"

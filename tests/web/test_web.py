@@ -80,7 +80,7 @@ class WebBuildTest(unittest.TestCase):
         self.assertIn("MEDIUM", self.page.console)
         packages = self.page.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
                                       ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
-        self.assertEqual(packages, ["Scale2.pack", "audio.pack"])
+        self.assertEqual(packages, ["Scale2.pack", "audio.pack", "locale.pack"])
         width, height, rows = browser.decode_png(self.page.screenshot_png())
         self.assertEqual((width, height), (PHONE[0] * 2, PHONE[1] * 2), "device pixels, not CSS pixels")
         colours = {rows[y][4 * x:4 * x + 3] for y in range(0, height, 16) for x in range(0, width, 16)}
@@ -88,6 +88,17 @@ class WebBuildTest(unittest.TestCase):
         # The consent box's OK button: a light bar across the lower middle.
         ok_x, ok_y = (round(c * 2) for c in css(CONSENT_OK))
         self.assertGreater(luminance(rows, (ok_x - 150, ok_y - 10, ok_x + 150, ok_y + 10)), 200)
+
+    def test_the_language_comes_from_the_browser_unless_the_address_names_one(self):
+        # The browser's list, strongest first: the first one there is a catalogue of wins.
+        self.page.send("Page.addScriptToEvaluateOnNewDocument", {"source":
+                       "Object.defineProperty(navigator, 'languages', {get: () => ['ja-JP', 'pt-BR', 'fr']});"})
+        for query, language in (("--trace", "pt"), ("--trace&--language=fi", "fi")):
+            self.page.goto(self.site.url(query))
+            self.page.wait_for_line("trace: scene SceneStart", 60)
+            self.assertEqual(self.page.lines("trace: language "), ["trace: language " + language])
+            self.assertFalse([line for line in self.page.console if "stay in English" in line])
+            self.page.console.clear()
 
     def test_touches_play_the_game(self):
         self.open_start_screen()

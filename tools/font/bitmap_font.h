@@ -1,7 +1,8 @@
-// BitmapFont: renders the printable ASCII characters of one outline font with FreeType into
-// a single page of white glyphs on transparent (so a label's tint colours them) and
-// describes it in the BMFont text format. Owns the page and the glyph records; it does not
-// write files itself.
+// BitmapFont: renders a set of characters of one outline font with FreeType into a single page
+// of white glyphs on transparent (so a label's tint colours them) and describes it in the BMFont
+// text format. Characters the face lacks (a script it does not cover) come from a second face
+// drawn at the size that gives the same x-height, on the same baseline. Owns the page and the
+// glyph records; it does not write files itself.
 #pragma once
 
 #include "image.h"
@@ -26,6 +27,9 @@ struct Kerning {
 struct BitmapFont {
     std::string face; // family name, for the info line
     int size = 0;     // pixel size the glyphs were rendered at
+    std::string fallbackFace;
+    int fallbackSize = 0;          // pixel size of the glyphs from the second face
+    std::vector<int> fromFallback; // the characters drawn from it
     bool bold = false;
     int lineHeight = 0;
     int base = 0; // from the top of a line to the baseline
@@ -37,9 +41,14 @@ struct BitmapFont {
 inline constexpr int kFirstChar = 32;
 inline constexpr int kLastChar = 126;
 
-// Renders characters kFirstChar..kLastChar of `fontFile` at `pixelSize`; nothing (with
-// `error`) when the font cannot be read or lacks one of them.
-std::optional<BitmapFont> renderBitmapFont(const std::filesystem::path& fontFile, int pixelSize, std::string& error);
+// Printable ASCII and every character of `texts` (UTF-8) but line breaks, sorted, each once.
+std::vector<int> fontCharacters(const std::vector<std::string>& texts);
+
+// Renders `chars` of `fontFile` at `pixelSize`, those it lacks from `fallbackFile` (none when
+// empty); nothing (with `error`) when a font cannot be read or neither face has a character.
+std::optional<BitmapFont> renderBitmapFont(const std::filesystem::path& fontFile,
+                                           const std::filesystem::path& fallbackFile, const std::vector<int>& chars,
+                                           int pixelSize, std::string& error);
 
 // The BMFont text description, naming `pageFile` as its only page.
 std::string bmfontText(const BitmapFont& font, const std::string& pageFile);

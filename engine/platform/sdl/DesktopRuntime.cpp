@@ -83,13 +83,51 @@ void installStats(bool on) {
 
 // --- in a window ---
 
-// A window system to open a window on: SDL's choice of driver, unless the user named one.
-bool haveDisplay() {
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+const char* setEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// The window systems to open a window on, for SDL's video-driver hint: Wayland where
+// WAYLAND_DISPLAY is set, then X11 where DISPLAY is; never SDL's offscreen or dummy drivers,
+// which would run the game where nobody sees it. `tried` names the displays, for the message
+// when none opens. Empty when there is no display at all. SDL_VIDEODRIVER, when set, is the
+// user's own choice and is left to SDL.
+std::string windowDrivers(std::string& tried) {
+    std::string drivers;
+    if (const char* wayland = setEnvironment("WAYLAND_DISPLAY")) {
+        drivers = "wayland";
+        tried = std::string("the Wayland display ") + wayland;
+    }
+    if (const char* x11 = setEnvironment("DISPLAY")) {
+        drivers += drivers.empty() ? "x11" : ",x11";
+        tried += (tried.empty() ? "the X display " : " nor the X display ") + std::string(x11);
+    }
+    return drivers;
+}
+
+// Starts SDL's video on a real window system; false after the one line that says why not.
+bool startWindowSystem() {
+    std::string tried;
+    if (setEnvironment("SDL_VIDEODRIVER")) {
+        tried = std::string("the video driver ") + setEnvironment("SDL_VIDEODRIVER") + " (SDL_VIDEODRIVER)";
+    } else {
+        const std::string drivers = windowDrivers(tried);
+        if (drivers.empty()) {
+            warn("picnic: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play "
+                 "without a window");
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        warn("picnic: cannot open %s (%s); run with --headless to play without a window", tried.c_str(),
+             SDL_GetError());
+        SDL_Quit(); // also lets go of the session bus the failed start opened
+        return false;
+    }
+    return true;
 }
 
 Size windowSizeFor(const Options& options) {
@@ -116,16 +154,7 @@ void setWindowIcon(SdlGLView& view) {
 }
 
 int runWindowed(Application& app, const Options& options) {
-    if (!haveDisplay()) {
-        warn("picnic: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without a "
-             "window");
-        return 1;
-    }
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        warn("Cannot start the display: %s", SDL_GetError());
-        return 1;
-    }
+    if (!startWindowSystem()) return 1;
     Surface surface;
     std::string error;
     if (!openSurface(surface, windowSizeFor(options), options.fullscreen, error)) {

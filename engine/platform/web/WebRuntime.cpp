@@ -5,9 +5,13 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -60,7 +64,27 @@ EM_JS(void, syncSettingsToIndexedDb, (), {
 EM_JS(void, tellPageTheGameEnded, (int status), {
     if (Module.onGameEnded) Module.onGameEnded(status);
 });
+
+// The browser's languages, strongest first, separated by commas, into out (at most size bytes).
+EM_JS(void, readBrowserLanguages, (char* out, int size), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    stringToUTF8(Array.from(list).join(","), out, size);
+});
 // clang-format on
+
+// The person's wishes, as the browser states them (navigator.languages).
+std::vector<std::string> browserLanguages() {
+    std::array<char, 1024> text{};
+    readBrowserLanguages(text.data(), static_cast<int>(text.size()));
+    std::vector<std::string> wishes;
+    std::string_view rest(text.data());
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        wishes.emplace_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    }
+    return wishes;
+}
 
 struct Web {
     Application* app = nullptr;
@@ -239,7 +263,10 @@ Size canvasPixels(Size css, double devicePixelRatio) {
                 std::max(1.0f, std::floor(css.height * static_cast<float>(ratio)))};
 }
 
-void installWebRuntime() { runtimeHooks().runWindowed = runInBrowser; }
+void installWebRuntime() {
+    runtimeHooks().runWindowed = runInBrowser;
+    runtimeHooks().preferredLanguages = browserLanguages;
+}
 
 } // namespace eng::web
 

@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Translations.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
@@ -33,6 +34,8 @@ public:
         clockAtLaunch = clockSeconds();
         resourceRoot = FileUtils::getInstance()->getDefaultResourceRoot();
         traced = isTraceEnabled();
+        language = Translations::getInstance()->getLanguage();
+        seeMore = tr("consent notice button", "SEE MORE");
         Director::getInstance()->runWithScene(Scene::create());
         return canStart;
     }
@@ -44,6 +47,7 @@ public:
     time_t clockAtLaunch = 0;
     std::string resourceRoot;
     bool traced = false;
+    std::string language, seeMore;
 };
 
 class RuntimeTest : public ::testing::Test {
@@ -233,6 +237,53 @@ TEST_F(RuntimeTest, QuietSilencesTheDebugLogButNotWarnings) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out.find("a debug line"), std::string::npos);
     EXPECT_NE(err.find("line 2"), std::string::npos) << "the script error goes to standard error";
+}
+
+// --language wins over the person's wishes (the platform's hook, else the locale variables);
+// the catalogue comes from beside Resources, and the choice is traced once.
+TEST_F(RuntimeTest, TheLanguageComesFromTheOptionElseTheWishesAndIsTracedOnce) {
+    const struct {
+        const char* option;
+        std::vector<std::string> wishes;
+        const char* language;
+        const char* seeMore;
+    } cases[] = {
+        {"", {"xx-YY", "de-AT", "fr"}, "de", "MEHR ERFAHREN"},
+        {"fr", {"de"}, "fr", "EN SAVOIR PLUS"},
+        {"", {"ja", "zh-CN"}, "en", "SEE MORE"},
+        {"", {}, "en", "SEE MORE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        testsupport::resetEngine();
+        runtimeHooks().preferredLanguages = [&] { return c.wishes; };
+        Options o = headless();
+        o.trace = true;
+        o.language = c.option;
+        o.resourcesDir = PICNIC_BUILD_DIR;
+        LaunchProbe app;
+        LogCapture capture;
+        EXPECT_EQ(runApplication(app, o), 0);
+        EXPECT_EQ(app.language, c.language);
+        EXPECT_EQ(app.seeMore, c.seeMore);
+        EXPECT_EQ(
+            std::count(capture.lines().begin(), capture.lines().end(), std::string("trace: language ") + c.language),
+            1);
+        // The run's end puts the engine back into English for whatever runs next.
+        EXPECT_EQ(tr("consent notice button", "SEE MORE"), "SEE MORE");
+    }
+}
+
+TEST_F(RuntimeTest, AMissingCatalogueLeavesTheTextsInEnglishAndSaysSo) {
+    Options o = headless();
+    o.language = "de";
+    o.resourcesDir = dir.string(); // Resources, but no locale folder
+    LaunchProbe app;
+    LogCapture capture;
+    EXPECT_EQ(runApplication(app, o), 0);
+    EXPECT_EQ(app.language, "en");
+    EXPECT_EQ(app.seeMore, "SEE MORE");
+    EXPECT_TRUE(capture.contains("The texts stay in English: no catalogue")) << "a warning names the file";
 }
 
 } // namespace

@@ -265,13 +265,34 @@ GameRun runPicnic(const std::string& environment, const std::string& args) {
     return run;
 }
 
-TEST(DesktopLaunchTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
-    const GameRun run = runPicnic("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--settings /dev/null/none");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_LT(run.seconds, 1.0);
-    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+// No display, or one that nobody serves: one line that names what was tried, status 1 at once,
+// never SDL's offscreen driver running the game where nobody sees it.
+TEST(DesktopLaunchTest, WithoutADisplayThatOpensTheGameSaysSoAndSuggestsHeadless) {
+    struct Case {
+        const char* environment;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "no display"},
+        {"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987", "the X display :987"},
+        {"-u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=picnic-nobody-987", "the Wayland display picnic-nobody-987"},
+        {"-u SDL_VIDEODRIVER DISPLAY=:987 WAYLAND_DISPLAY=picnic-nobody-987",
+         "the Wayland display picnic-nobody-987 nor the X display :987"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        // `timeout`: a game that runs on unseen ends anyway, and fails below. The session bus
+        // SDL opened while it tried the display is not ours to close.
+        const GameRun run =
+            runPicnic(std::string(c.environment) + " XDG_RUNTIME_DIR=/tmp LSAN_OPTIONS=suppressions=" PICNIC_TEST_DATA
+                                                   "/sanitizer/lsan.supp:print_suppressions=0 timeout 10",
+                      "--settings /dev/null/none");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
 }
 
 TEST(DesktopLaunchTest, VersionNamesTheGameAndItsVersion) {

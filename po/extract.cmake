@@ -1,0 +1,25 @@
+# Extracts the messages of the sources into POT (cmake -DROOT=... -DPOT=... -P extract.cmake):
+# every tr(context, text) call of the game and the engine, with its TRANSLATORS: comments.
+# With -DMERGE=ON it then brings every catalogue of LINGUAS up to the new template.
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/src/*.cpp ${ROOT}/src/*.h ${ROOT}/engine/*.cpp ${ROOT}/engine/*.h)
+list(SORT sources)
+execute_process(
+  COMMAND xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr:1c,2 --add-comments=TRANSLATORS:
+          --package-name=picnic --msgid-bugs-address=team@picnicteam.org --no-wrap --sort-by-file --add-location=file
+          --output=${POT} ${sources}
+  WORKING_DIRECTORY ${ROOT}
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "xgettext failed")
+endif()
+if(MERGE)
+  file(STRINGS ${ROOT}/po/LINGUAS lines REGEX "^[a-z]")
+  string(REPLACE " " ";" languages "${lines}")
+  foreach(ll ${languages})
+    execute_process(COMMAND msgmerge --quiet --update --backup=none --no-wrap --no-fuzzy-matching
+                            ${ROOT}/po/${ll}.po ${POT} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "msgmerge failed for ${ll}")
+    endif()
+  endforeach()
+endif()
