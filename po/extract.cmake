@@ -1,5 +1,6 @@
 # Extracts the messages of the sources into POT (cmake -DROOT=... -DPOT=... -P extract.cmake):
-# every tr(context, text) call of the game and the engine, with its TRANSLATORS: comments.
+# every tr(context, text) call of the game and the engine, with its TRANSLATORS: comments, and
+# the translatable keys of the menu entry and the AppStream metadata (packaging/*.in).
 # With -DMERGE=ON it then brings every catalogue of LINGUAS up to the new template.
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/src/*.cpp ${ROOT}/src/*.h ${ROOT}/engine/*.cpp ${ROOT}/engine/*.h)
 list(SORT sources)
@@ -12,6 +13,17 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "xgettext failed")
 endif()
+# The menu entry's Name, GenericName, Comment and Keywords (not its Icon), then the AppStream
+# metadata by the ITS rules of its file name, joined into the same template.
+execute_process(
+  COMMAND xgettext --from-code=UTF-8 --language=Desktop --keyword= --keyword=Name --keyword=GenericName
+          --keyword=Comment --keyword=Keywords --add-comments=TRANSLATORS: --no-wrap --add-location=file
+          --join-existing --output=${POT} packaging/org.picnicteam.Picnic.desktop.in
+  COMMAND_ERROR_IS_FATAL ANY WORKING_DIRECTORY ${ROOT})
+execute_process(
+  COMMAND xgettext --from-code=UTF-8 --add-comments=TRANSLATORS: --no-wrap --add-location=file --join-existing
+          --output=${POT} packaging/org.picnicteam.Picnic.metainfo.xml.in
+  COMMAND_ERROR_IS_FATAL ANY WORKING_DIRECTORY ${ROOT})
 if(MERGE)
   file(STRINGS ${ROOT}/po/LINGUAS lines REGEX "^[a-z]")
   string(REPLACE " " ";" languages "${lines}")

@@ -6,9 +6,9 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libpng-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
+  libpng-dev zlib1g-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
   librsvg2-dev libcairo2-dev libfreetype-dev libmp3lame-dev
-  fonts-comic-neue fonts-sil-andika fonts-dejavu-core gettext
+  fonts-comic-neue fonts-sil-andika fonts-dejavu-core gettext appstream
 )
 # Test-only: the test frameworks, SDL's test programs, a real X server with a window manager
 # and the tools that drive it, the desktop's validators and lintian, and pmccabe for
@@ -16,7 +16,7 @@ PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
   xvfb openbox xdotool libx11-dev
-  desktop-file-utils appstream lintian pmccabe
+  desktop-file-utils lintian pmccabe
 )
 for arg in "$@"; do
   if [ "$arg" = "--test" ]; then

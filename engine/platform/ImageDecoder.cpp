@@ -1,8 +1,12 @@
 #include "engine/platform/ImageDecoder.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/core/Texture2D.h"
@@ -33,6 +37,85 @@ bool beginRead(png_image& image, const uint8_t* data, size_t size, std::string& 
     }
     return true;
 }
+uint32_t bigEndian(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The bytes of filtered rows the header declares: every row (of every pass when interlaced)
+// with its filter byte. 0 for a header this cannot read (libpng then says what is wrong).
+uint64_t declaredPixelBytes(const uint8_t* ihdr) {
+    const uint64_t width = bigEndian(ihdr), height = bigEndian(ihdr + 4);
+    const unsigned depth = ihdr[8], colourType = ihdr[9], interlace = ihdr[12];
+    static constexpr unsigned kChannels[] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+    if (colourType > 6 || kChannels[colourType] == 0) return 0;
+    const uint64_t bitsPerPixel = uint64_t{kChannels[colourType]} * depth;
+    const auto rows = [&](uint64_t w, uint64_t h) {
+        return w == 0 || h == 0 ? 0 : h * (1 + (w * bitsPerPixel + 7) / 8);
+    };
+    if (interlace == 0) return rows(width, height);
+    struct Pass {
+        uint64_t x, y, dx, dy;
+    };
+    static constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    uint64_t total = 0;
+    for (const Pass& p : kAdam7) {
+        const uint64_t w = width > p.x ? (width - p.x + p.dx - 1) / p.dx : 0;
+        const uint64_t h = height > p.y ? (height - p.y + p.dy - 1) / p.dy : 0;
+        total += rows(w, h);
+    }
+    return total;
+}
+
+// Inflates the picture's IDAT data into a scratch buffer, counting: false, with the reason, once
+// it would pass what the header declares or the deadline has passed. A stream that is broken or
+// ends early passes here; libpng reports it when it decodes.
+bool inflatesWithinItsSize(const uint8_t* data, size_t size, std::chrono::steady_clock::time_point deadline,
+                           std::string& error) {
+    constexpr size_t kSignature = 8, kChunkHead = 8, kCrc = 4, kIhdrBytes = 13;
+    if (size < kSignature + kChunkHead + kIhdrBytes || std::memcmp(data + kSignature + 4, "IHDR", 4) != 0) {
+        error = "no header";
+        return false;
+    }
+    const uint64_t declared = declaredPixelBytes(data + kSignature + kChunkHead);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        error = "no inflater";
+        return false;
+    }
+    std::array<uint8_t, 64 * 1024> scratch{};
+    bool within = true, ended = false;
+    for (size_t at = kSignature; within && !ended && size - at >= kChunkHead;) {
+        const uint32_t length = bigEndian(data + at);
+        const bool idat = std::memcmp(data + at + 4, "IDAT", 4) == 0;
+        if (length > size - at - kChunkHead) break; // cut short: libpng says so
+        if (idat) {
+            stream.next_in = const_cast<uint8_t*>(data + at + kChunkHead);
+            stream.avail_in = length;
+            while (stream.avail_in > 0 && !ended) {
+                stream.next_out = scratch.data();
+                stream.avail_out = static_cast<uInt>(scratch.size());
+                const int status = inflate(&stream, Z_NO_FLUSH);
+                if (stream.total_out > declared) {
+                    error = "more pixel data than its header declares";
+                    within = false;
+                    break;
+                }
+                if (std::chrono::steady_clock::now() > deadline) {
+                    error = "took too long to decode";
+                    within = false;
+                    break;
+                }
+                if (status == Z_STREAM_END || (status != Z_OK && status != Z_BUF_ERROR)) ended = true;
+                if (status == Z_BUF_ERROR && stream.avail_in > 0 && stream.avail_out > 0) ended = true;
+            }
+        }
+        at += kChunkHead + length + std::min<size_t>(kCrc, size - at - kChunkHead - length);
+    }
+    inflateEnd(&stream);
+    return within;
+}
+
 } // namespace
 
 bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error, int maxSide) {
@@ -60,6 +143,18 @@ bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
     out.height = static_cast<int>(image.height);
     png_image_free(&image);
     return true;
+}
+
+bool decodeUntrustedPng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error, int maxSide,
+                        double maxSeconds) {
+    out = {};
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(std::max(maxSeconds, 0.0)));
+    int width = 0, height = 0;
+    if (!readPngSize(data, size, width, height, error, maxSide)) return false;
+    if (!inflatesWithinItsSize(data, size, deadline, error)) return false;
+    return decodePng(data, size, out, error, maxSide);
 }
 
 void warnUndecodable(const std::string& name, const std::string& error) {

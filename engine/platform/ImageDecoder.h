@@ -28,6 +28,14 @@ bool decodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
 bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error,
                  int maxSide = kMaxImageSide);
 
+// decodePng for bytes from outside (a download), bounded in its work: the header is checked
+// first (at most `maxSide` a side), then the compressed pixel data is inflated once with a count
+// and a clock. A picture whose data would inflate past what its header declares, or whose work
+// goes on for more than `maxSeconds`, is refused with the reason in `error`; inflating stops
+// there, so a few megabytes that inflate to gigabytes cost milliseconds, not seconds.
+bool decodeUntrustedPng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error, int maxSide,
+                        double maxSeconds);
+
 // The one log line for a picture that does not decode, whoever found it.
 void warnUndecodable(const std::string& name, const std::string& error);
 

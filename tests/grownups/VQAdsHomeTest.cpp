@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "app/AppLinks.h"
 #include "engine/base/Log.h"
@@ -10,14 +14,18 @@
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/Texture2D.h"
+#include "engine/platform/PendingWork.h"
 #include "engine/platform/RecordingHttpClient.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/platform/http/CurlHttpClient.h"
 #include "engine/scene/Scene.h"
 #include "grownups/VQAdsHome.h"
 #include "grownups/VQNewAppInfo.h"
 #include "support/AdReset.h"
 #include "support/EngineReset.h"
+#include "support/LocalHttpServer.h"
 #include "support/PngBytes.h"
+#include "support/PngChunks.h"
 #include "support/TestPeer.h"
 
 namespace {
@@ -60,13 +68,16 @@ protected:
     }
     static void forgetAd() { testsupport::forgetAd(); }
     void frame() { eng::Director::getInstance()->mainLoop(1.0f / 60.0f); }
-    // The whole exchange: the request goes out, the answer comes back at the next frame.
+    // The whole exchange: the request goes out, the answer comes back at the next frame, and
+    // its picture decodes on a worker; the button (or this) then takes it over.
     void download(eng::HttpResponse response) {
         VQAdsHome::downloadAd();
         ASSERT_EQ(_http->waiting().size(), 1u);
         EXPECT_EQ(_http->waiting()[0].tag, "img.png");
         _http->answer(std::move(response));
         frame();
+        ASSERT_TRUE(eng::waitForPendingWork(10.0));
+        VQAdsHome::getReadyAdTexture();
     }
     std::string linkOpened() {
         VQAdsHome::goToLink();
@@ -199,6 +210,47 @@ TEST_F(VQAdsHomeTest, APictureOfAnySizeFitsTheButtonAndAnOversizedOneIsRefusedUn
                   c.taken ? std::string(links::kStorePrefix) + "com.example.kite" : links::kDeveloperPage);
         button->removeFromParentAndCleanup(true);
     }
+}
+
+// A server that sends a decompression bomb (a 2048 x 2048 picture whose 7.6 MB of data inflate
+// to about 7.5 GB), over a real connection to the real client: every frame meanwhile takes its
+// usual time, give or take 50 ms, and the picture is refused. Frames are timed by the clock.
+TEST_F(VQAdsHomeTest, ABombFromTheServerNeverStallsAFrame) {
+    const std::vector<uint8_t> bomb = testsupport::pngBomb(VQAdsHome::kMaxPictureSide, 7'600'000);
+    testsupport::LocalHttpServer server(testsupport::LocalHttpServer::reply(
+        200, "Set-Cookie: VQAppId=com.example.kite;path=/\r\nContent-Type: image/png\r\n",
+        std::string(bomb.begin(), bomb.end())));
+    ASSERT_TRUE(server.ok());
+    eng::HttpClient::setInstance(std::make_unique<eng::CurlHttpClient>());
+    VQNewAppInfo* button = VQNewAppInfo::create();
+    ASSERT_NE(button, nullptr);
+    _scene->addChild(button);
+    eng::LogCapture log;
+    eng::HttpClient::getInstance()->send({server.address() + "/ad", "img.png", &VQAdsHome::onAdDownLoaded});
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frames;
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    bool answered = false;
+    // Frames until the answer has come and its picture has been decided, then a few more.
+    for (int after = 0; after < 30 && Clock::now() < until;) {
+        const auto start = Clock::now();
+        frame();
+        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        answered = answered || !server.requestLines().empty();
+        if (answered && eng::HttpClient::getInstance()->pendingCount() == 0 && !VQAdsHome::isDecoding()) ++after;
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    ASSERT_TRUE(answered);
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2], longest = sorted.back();
+    std::printf("%zu frames: median %.2f ms, longest %.2f ms\n", frames.size(), median, longest);
+    EXPECT_LT(longest, median + 50.0) << frames.size() << " frames";
+    EXPECT_FALSE(VQAdsHome::AD_READY);
+    EXPECT_EQ(button->_picture->getDescriptionFrame(), "btn_more_apps.png") << "the placeholder stays";
+    EXPECT_TRUE(log.contains("more pixel data than its header declares"));
+    EXPECT_EQ(linkOpened(), links::kDeveloperPage);
 }
 
 } // namespace

@@ -42,6 +42,16 @@ desktop-file-validate "$USR/share/applications/$APP_ID.desktop"
 appstreamcli validate --no-net "$USR/share/metainfo/$APP_ID.metainfo.xml"
 grep -q '<content_rating type="oars-1.1"' "$USR/share/metainfo/$APP_ID.metainfo.xml" || fail "no content rating"
 grep -q '<screenshot' "$USR/share/metainfo/$APP_ID.metainfo.xml" || fail "no screenshot"
+# Every catalogue's menu entry and store text, merged in by msgfmt.
+for ll in $(sed -n '/^[a-z]/p' "$(dirname "$0")/../../po/LINGUAS"); do
+  [ "$ll" = en ] && continue
+  for key in Name Comment Keywords; do
+    grep -q "^$key\[$ll\]=" "$USR/share/applications/$APP_ID.desktop" || fail "the menu entry has no $key[$ll]"
+  done
+  grep -q "<summary xml:lang=\"$ll\">" "$USR/share/metainfo/$APP_ID.metainfo.xml" || fail "no summary in $ll"
+  grep -q "<p xml:lang=\"$ll\">" "$USR/share/metainfo/$APP_ID.metainfo.xml" || fail "no description in $ll"
+done
+grep -qx 'Name\[de\]=Picknick' "$USR/share/applications/$APP_ID.desktop" || fail "the German menu entry is not Picknick"
 
 # The installed game finds its resources from any working folder.
 mkdir "$ROOT/elsewhere"
