@@ -25,7 +25,6 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/View.h"
 #include "engine/platform/headless/ScriptRunner.h"
-#include "engine/platform/sdl/MixerAudioEngine.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
 #include "engine/platform/sdl/StatsReporter.h"
@@ -218,7 +217,7 @@ int runInBrowser(Application& app, const Options& options) {
     Director::getInstance()->setRenderer(std::move(renderer));
     view->offerAsEveryView();
     // Suspended until the page's first touch end or click resumes the browser's audio.
-    if (auto audio = MixerAudioEngine::create()) AudioEngine::setInstance(std::move(audio));
+    AudioEngine::openDevice();
     UrlOpener::setInstance(std::make_unique<sdl::SdlUrlOpener>());
     if (options.stats) w.stats = std::make_unique<sdl::StatsReporter>();
 
