@@ -384,12 +384,21 @@ class WebKitPage(browser.PageBase):
         """The window sized so that the viewport is width x height; where the window cannot be
         that narrow, the viewport of that shape as narrow as it can be, so that the game lays
         itself out alike."""
-        self.call("POST", "/window/rect", {"width": width, "height": height})
-        inner = self.run("return [innerWidth, innerHeight, outerWidth, outerHeight];")
+        inner = self.resize(width, height)
         if inner[0] > width:
             width, height = inner[0], round(height * inner[0] / width)
-        self.call("POST", "/window/rect", {"width": width + inner[2] - inner[0], "height": height + inner[3] - inner[1]})
-        self.width, self.height = self.run("return [innerWidth, innerHeight];")
+        inner = self.resize(width + inner[2] - inner[0], height + inner[3] - inner[1])
+        self.width, self.height = inner[:2]
+
+    def resize(self, width, height):
+        """The window's new size, once the page sees it: [inner width, height, outer width, height]."""
+        rect = self.call("POST", "/window/rect", {"width": width, "height": height})
+        deadline = time.time() + 5
+        while True:
+            sizes = self.run("return [innerWidth, innerHeight, outerWidth, outerHeight];")
+            if sizes[2:] == [rect["width"], rect["height"]] or time.time() > deadline:
+                return sizes
+            time.sleep(0.05)
 
     def goto(self, url):
         self.call("POST", "/url", {"url": url})
