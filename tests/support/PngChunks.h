@@ -62,7 +62,7 @@ inline std::vector<uint8_t> pngBomb(uint32_t side, size_t compressedBytes) {
     z.avail_in = uInt(zeros.size());
     z.next_out = block.data();
     z.avail_out = uInt(block.size());
-    deflate(&z, Z_FULL_FLUSH); // byte-aligned, and no block refers back past it
+    deflate(&z, Z_FULL_FLUSH);    // byte-aligned, and no block refers back past it
     const size_t headerBytes = 2; // zlib's own, at the start of the first block
     std::vector<uint8_t> first(block.begin(), block.begin() + long(block.size() - z.avail_out));
     deflateEnd(&z);
