@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Packs a folder for the web page: a little-endian u32 length, a JSON index of
 [{"path", "size"}] and then every file's bytes in index order. The page unpacks it into the
-virtual file system under the given prefix."""
+virtual file system under the given prefix. --only takes just the named files (by their paths in
+the folder, comma-separated), --skip all but those: the splash's pictures and the rest of an art
+class travel apart.
+Usage: pack.py FOLDER PREFIX OUT [--only NAMES | --skip NAMES]"""
 import json
 import os
 import struct
@@ -9,15 +12,22 @@ import sys
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: pack.py FOLDER PREFIX OUT")
-    folder, prefix, out = sys.argv[1:]
+    if len(sys.argv) not in (4, 6) or (len(sys.argv) == 6 and sys.argv[4] not in ("--only", "--skip")):
+        sys.exit("usage: pack.py FOLDER PREFIX OUT [--only NAMES | --skip NAMES]")
+    folder, prefix, out = sys.argv[1:4]
+    mode, names = (sys.argv[4], set(sys.argv[5].split(","))) if len(sys.argv) == 6 else ("--skip", set())
+    missing = names - {os.path.relpath(os.path.join(r, f), folder).replace(os.sep, "/")
+                       for r, _, fs in os.walk(folder) for f in fs}
+    if missing:
+        sys.exit(f"pack.py: {folder} has no {', '.join(sorted(missing))}")
     entries, blobs = [], []
     for root, dirs, files in os.walk(folder):
         dirs.sort()
         for name in sorted(files):
             full = os.path.join(root, name)
             rel = os.path.relpath(full, folder).replace(os.sep, "/")
+            if (rel in names) != (mode == "--only"):
+                continue
             with open(full, "rb") as f:
                 data = f.read()
             entries.append({"path": prefix + "/" + rel, "size": len(data)})

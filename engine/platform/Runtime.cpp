@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Language.h"
+#include "engine/platform/LateFiles.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -148,6 +149,7 @@ void shutdownEngine() {
     TextureCache::getInstance()->removeAllTextures();
     AutoreleasePool::current().drain();
     HttpClient::setInstance(nullptr);
+    LateFiles::reset();
     Translations::getInstance()->reset();
     g_quitRequested = false;
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser tests need from Debian: emscripten (with Debian's
 # node modules), Chromium, python3-websocket for the DevTools client, dpkg-dev for
-# `apt-get source`, and a deb-src entry of our own for Debian's main archive (the wasm libraries
+# `apt-get source`, brotli for the precompressed site, nginx with its brotli module (the hosting
+# test serves the site through it: nginx runs only as the test's own process), and a deb-src entry of our own for Debian's main archive (the wasm libraries
 # are built from its source packages). Only what is missing; through sudo when not root.
 set -euo pipefail
-PACKAGES=(emscripten chromium python3-websocket dpkg-dev)
+PACKAGES=(emscripten chromium python3-websocket dpkg-dev brotli nginx libnginx-mod-http-brotli-static)
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 

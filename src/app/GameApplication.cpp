@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/platform/Ads.h"
+#include "engine/platform/LateFiles.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/View.h"
@@ -18,20 +19,24 @@
 
 namespace {
 
-// What every screen draws with: without them the game would open a blank window.
-constexpr const char* kRequiredArt[] = {"texture1.plist", "texture1.png", "texture2.plist",
-                                        "texture2.png",   "pj.fnt",       "default_comic.fnt"};
+// What every screen draws with: without them the game would open a blank window. The splash's
+// own sheet comes first; on a web page the rest may arrive while the logo shows.
+constexpr const char* kSplashArt[] = {"texture1.plist", "texture1.png"};
+constexpr const char* kLaterArt[] = {"texture2.plist", "texture2.png", "pj.fnt", "default_comic.fnt"};
 
-// Empty when the art of the chosen scale folder can be found; otherwise the one message that
-// says where it was looked for and what is missing.
+// Empty when the art of the chosen scale folder can be found (the later art only once it has
+// arrived); otherwise the one message that says where it was looked for and what is missing.
 std::string missingArt(const std::string& scaleFolder) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     std::string missing;
-    for (const char* name : kRequiredArt) {
-        if (files->isFileExist(name)) continue;
+    auto check = [&](const char* name) {
+        if (files->isFileExist(name)) return;
         missing += missing.empty() ? "" : ", ";
         missing += name;
-    }
+    };
+    for (const char* name : kSplashArt) check(name);
+    if (eng::LateFiles::hasArrived(eng::LateFiles::ART))
+        for (const char* name : kLaterArt) check(name);
     if (missing.empty()) return {};
     namespace fs = std::filesystem;
     std::error_code error;
@@ -87,6 +92,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (const std::string problem = missingArt(paths.back()); !problem.empty()) {
         eng::warn("%s", problem.c_str());
         return false;
+    }
+    // Art that arrives late and lacks a file cannot stop the launch any more: it says so.
+    if (!eng::LateFiles::hasArrived(eng::LateFiles::ART)) {
+        eng::LateFiles::whenArrived(eng::LateFiles::ART, [folder = paths.back()] {
+            if (const std::string problem = missingArt(folder); !problem.empty()) eng::warn("%s", problem.c_str());
+        });
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);

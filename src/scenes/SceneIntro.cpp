@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/platform/LateFiles.h"
 #include "scenes/SceneStart.h"
 
 eng::Scene* SceneIntro::createScene() {
@@ -24,9 +25,12 @@ bool SceneIntro::init() {
     const float W = _visibleSize.width, H = _visibleSize.height;
     eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
     // The first sheet holds the splash's own pictures; the second, everything the later scenes
-    // draw, decodes while the logo shows and is there when the start screen asks for it.
+    // draw, decodes while the logo shows and is there when the start screen asks for it. On a
+    // web page it arrives while the logo shows too.
     frames->addSpriteFramesWithFile("texture1.plist");
-    frames->addSpriteFramesInBackground("texture2.plist");
+    eng::LateFiles::whenArrived(eng::LateFiles::ART, [] {
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesInBackground("texture2.plist");
+    });
 
     _logoImage = eng::Sprite::createWithSpriteFrameName("si_logo_image.png");
     _logoText = eng::Sprite::createWithSpriteFrameName("si_logo_text.png");
@@ -57,7 +61,8 @@ bool SceneIntro::init() {
 
 void SceneIntro::update(float dt) {
     _timeLeft -= dt;
-    if (_timeLeft > 0) return;
+    // The start screen draws the art that comes late: the logo stays until it is there.
+    if (_timeLeft > 0 || !eng::LateFiles::hasArrived(eng::LateFiles::ART)) return;
     unscheduleUpdate();
     if (eng::Scene* start = SceneStart::createScene()) eng::Director::getInstance()->replaceScene(start);
 }

@@ -1,6 +1,7 @@
 // The logo splash, first scene of every launch: loads the two sprite sheets every later scene
 // draws from (the second while the logo shows), shows the maker's logo on white for 2.5 s and
-// then opens the start screen.
+// then opens the start screen; longer only while the art it needs is still on its way
+// (eng::LateFiles).
 // Owns its three logo sprites (as children). Ignores touches.
 #pragma once
 

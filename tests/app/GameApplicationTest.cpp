@@ -16,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/platform/Ads.h"
+#include "engine/platform/LateFiles.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/View.h"
@@ -311,6 +312,39 @@ TEST_F(LaunchTest, WithoutItsArtTheLaunchStopsWithOneMessageNamingTheFolderAndWh
         EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), nullptr);
         EXPECT_TRUE(_http->sentUrls().empty());
     }
+}
+
+// On a web page the art after the splash arrives later: the launch needs only the splash's own
+// sheet, and art that arrives without a file says so then, once.
+TEST_F(LaunchTest, ArtStillComingNeedsOnlyTheSplashSheetAndIsCheckedOnArrival) {
+    const fs::path root = _folder / "install";
+    const fs::path scale = root / "Resources" / "Scale1";
+    fs::create_directories(scale);
+    for (const char* file : {"texture1.plist", "texture1.png"})
+        fs::copy_file(fs::path(PICNIC_RESOURCES_DIR) / "Scale1" / file, scale / file);
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setDefaultResourceRoot(root.string());
+    files->setSearchPaths({});
+    eng::Director::getInstance()->setOpenGLView(nullptr);
+    eng::View::setDefaultFrameSize({320, 480});
+    eng::LateFiles::expect(eng::LateFiles::ART);
+    _log->clear();
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_NE(running<SceneIntro>(), nullptr);
+    auto messages = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : _log->lines())
+            if (line.rfind("Resources: ", 0) == 0) out.push_back(line);
+        return out;
+    };
+    EXPECT_TRUE(messages().empty());
+    // The page's pack brought the fonts but not the second sheet.
+    for (const char* file : {"pj.fnt", "default_comic.fnt"})
+        fs::copy_file(fs::path(PICNIC_RESOURCES_DIR) / "Scale1" / file, scale / file);
+    eng::LateFiles::arrive(eng::LateFiles::ART);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"Resources: " + scale.string() + " lacks texture2.plist, texture2.png"});
 }
 
 TEST(LaunchFromTheCommandLine, AResourcesFolderWithoutTheArtEndsTheRunWithStatus1AndSaysWhy) {

@@ -2,8 +2,10 @@
 
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
@@ -86,6 +88,40 @@ TEST_F(MixerAudioEngineTest, MusicPlaysPausesResumesAndStops) {
     EXPECT_FALSE(Mix_PausedMusic());
     engine->stopBackgroundMusic();
     EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+// Away, a paused device would still play silence (a laptop's audio never sleeps): the device
+// closes. Back, it opens with the volumes as they were and the music where it stood.
+TEST_F(MixerAudioEngineTest, AwayTheDeviceClosesAndBackTheMusicGoesOnWhereItStood) {
+    auto deviceOpen = [] {
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        return Mix_QuerySpec(&frequency, &format, &channels) != 0;
+    };
+    engine->setBackgroundMusicVolume(0.5f);
+    engine->setEffectsVolume(0.25f);
+    engine->playBackgroundMusic("theme.mp3", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the dummy device plays in real time
+    const double before = Mix_GetMusicPosition(nullptr);
+    ASSERT_GT(before, 0.2);
+
+    engine->pauseAll();
+    EXPECT_FALSE(deviceOpen());
+    engine->playEffect("win.mp3"); // away, nothing plays
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+
+    engine->resumeAll();
+    ASSERT_TRUE(deviceOpen());
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_FALSE(Mix_PausedMusic());
+    const double after = Mix_GetMusicPosition(nullptr);
+    EXPECT_NEAR(after, before, 0.15) << "the music goes on from where it stood, not from the start or later";
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_AllocateChannels(-1), 16);
+    engine->playEffect("win.mp3");
+    const int channel = playingChannel();
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
 }
 
 TEST_F(MixerAudioEngineTest, ManyEffectsAtOnceMakeTheOldestGiveWay) {

@@ -8,6 +8,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
+#include "engine/platform/LateFiles.h"
 #include "scenes/SceneIntro.h"
 #include "scenes/SceneStart.h"
 #include "scenes/ScenesFixture.h"
@@ -124,6 +125,40 @@ TEST_F(SceneIntroTest, ABrokenSecondSheetIsReportedOnceWhenTheStartScreenNeedsIt
     runFrames(60);
     EXPECT_EQ(reported(), 1) << "reported once";
 }
+
+// On a web page the second sheet (and the fonts) may still be on their way when the splash's
+// time is up: the logo stays until they are there and the start screen opens in the next frame.
+struct Arrival {
+    int afterFrames; // the page hands the art over after this many frames
+    int switchFrame;
+    friend std::ostream& operator<<(std::ostream& out, const Arrival& a) {
+        return out << "arrives after frame " << a.afterFrames << ", switch in frame " << a.switchFrame;
+    }
+};
+
+class SceneIntroLateArtTest : public scenestest::ScenesTest, public ::testing::WithParamInterface<Arrival> {};
+
+TEST_P(SceneIntroLateArtTest, TheSplashStaysUntilTheArtIsThere) {
+    const Arrival arrival = GetParam();
+    eng::LateFiles::expect(eng::LateFiles::ART);
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    SceneIntro* intro = start<SceneIntro>(SceneIntro::createScene());
+    ASSERT_NE(intro, nullptr);
+    ASSERT_NE(intro->_logoImage, nullptr) << "the splash draws from the first sheet alone";
+    EXPECT_EQ(frames->getSpriteFrameByName("logo_basket.png"), nullptr) << "the second sheet is not read yet";
+    runFrames(arrival.afterFrames);
+    ASSERT_EQ(running<SceneIntro>(), intro);
+    eng::LateFiles::arrive(eng::LateFiles::ART);
+    runFrames(arrival.switchFrame - arrival.afterFrames - 1);
+    ASSERT_EQ(running<SceneIntro>(), intro) << "switched early";
+    runFrames(1);
+    ASSERT_NE(running<SceneStart>(), nullptr);
+    EXPECT_NE(frames->getSpriteFrameByName("logo_basket.png"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, SceneIntroLateArtTest,
+                         ::testing::Values(Arrival{0, 150}, Arrival{60, 150}, Arrival{149, 150}, Arrival{150, 151},
+                                           Arrival{400, 401}));
 
 TEST_F(SceneIntroTest, TouchesCannotSkipTheSplash) {
     SceneIntro* intro = start<SceneIntro>(SceneIntro::createScene());

@@ -3,6 +3,7 @@ game against the native one, settings and the offline copy across reloads, and r
 Needs PICNIC_WEB_SITE (the built site folder) and PICNIC_NATIVE (a native picnic executable).
 Run: /usr/bin/python3 -m unittest discover -s tests/web -v"""
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -80,7 +81,8 @@ class WebBuildTest(unittest.TestCase):
         self.assertIn("MEDIUM", self.page.console)
         packages = self.page.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
                                       ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
-        self.assertEqual(packages, ["Scale2.pack", "audio.pack", "locale.pack"])
+        self.assertEqual(sorted(re.sub(r"\.[0-9a-f]{10}\.pack$", "", p) for p in packages),
+                         ["Scale2", "Scale2-splash", "audio", "locale"])
         width, height, rows = browser.decode_png(self.page.screenshot_png())
         self.assertEqual((width, height), (PHONE[0] * 2, PHONE[1] * 2), "device pixels, not CSS pixels")
         colours = {rows[y][4 * x:4 * x + 3] for y in range(0, height, 16) for x in range(0, width, 16)}
@@ -99,6 +101,27 @@ class WebBuildTest(unittest.TestCase):
             self.assertEqual(self.page.lines("trace: language "), ["trace: language " + language])
             self.assertFalse([line for line in self.page.console if "stay in English" in line])
             self.page.console.clear()
+
+    def test_the_page_guesses_the_art_class_the_game_chooses(self):
+        # The splash's pictures download before the program runs, by the page's own reckoning of
+        # the class; the game's answer must agree, or each visit pays a second download.
+        cases = [  # CSS width, height, device pixels per CSS pixel
+            (360, 640, 2), (640, 360, 2), (412, 915, 2.625), (320, 480, 1), (240, 320, 1), (768, 1024, 2),
+            (1024, 768, 1), (1280, 800, 1), (1920, 1080, 2), (800, 1280, 1.5),
+        ]
+        classes = set()
+        for width, height, scale in cases:
+            with self.subTest(size=(width, height, scale)):
+                self.page.emulate(width, height, scale)
+                self.page.console.clear()
+                self.page.goto(self.site.url())
+                self.page.wait_for(lambda p: p.evaluate("typeof Module !== 'undefined' && !!Module.picnicArtPackages"),
+                                   60, "the game's art class")
+                guess, chosen = self.page.evaluate("[Module.picnicArtGuess, Module.picnicArtPackages[1]]")
+                self.assertEqual(guess, chosen)
+                self.assertFalse(self.page.lines("art: the page guessed"))
+                classes.add(chosen)
+        self.assertEqual(classes, {"Scale1", "Scale2", "Scale4"})
 
     def test_touches_play_the_game(self):
         self.open_start_screen()
@@ -164,7 +187,7 @@ class WebBuildTest(unittest.TestCase):
             "(async () => { const k = await caches.keys(); if (!k.length) return false;"
             " const c = await caches.open(k[0]); const names = (await c.keys()).map(r => r.url);"
             " return !!navigator.serviceWorker.controller && names.some(u => u.endsWith('.wasm'))"
-            " && names.some(u => /Scale\\d\\.pack$/.test(u)); })()"), 30, "the offline copy")
+            " && names.some(u => /Scale\\d\\.[0-9a-f]{10}\\.pack$/.test(u)); })()"), 30, "the offline copy")
         self.site.stop()
         try:
             self.page.console.clear()

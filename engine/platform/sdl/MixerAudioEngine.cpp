@@ -58,6 +58,7 @@ std::unique_ptr<MixerAudioEngine> MixerAudioEngine::create() {
 
 MixerAudioEngine::MixerAudioEngine() : _channelGain(kChannels, 1.0f) {
     g_engineAlive = true;
+    mix().QuerySpec(&_format.frequency, &_format.sampleFormat, &_format.channels);
     mix().VolumeMusic(mixerVolume(getBackgroundMusicVolume()));
     for (int channel = 0; channel < kChannels; ++channel) applyChannelVolume(channel);
 }
@@ -69,7 +70,7 @@ MixerAudioEngine::~MixerAudioEngine() {
     for (auto& [file, chunk] : _chunks) {
         if (chunk) mix().FreeChunk(chunk);
     }
-    mix().CloseAudio();
+    if (_deviceOpen) mix().CloseAudio();
     mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_engineAlive = false;
@@ -111,6 +112,7 @@ void MixerAudioEngine::applyChannelVolume(int channel) {
 void MixerAudioEngine::doPreloadEffect(const std::string& file) { chunkFor(file); }
 
 void MixerAudioEngine::doPlayEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
+    if (!_deviceOpen) return; // away: an effect now would be over by the return
     Mix_Chunk* chunk = chunkFor(file);
     if (!chunk) return;
     const int channel = freeChannel();
@@ -150,12 +152,21 @@ void MixerAudioEngine::doPreloadBackgroundMusic(const std::string& file) { loadM
 
 void MixerAudioEngine::doPlayBackgroundMusic(const std::string& file, bool loop) {
     if (!loadMusic(file)) return;
+    _musicLoops = loop;
+    if (!_deviceOpen) { // it starts on the return
+        _musicToResume = true;
+        _musicPosition = 0;
+        return;
+    }
     if (mix().PlayMusic(_music, loop ? -1 : 1) != 0) {
         warn("audio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
     }
 }
 
-void MixerAudioEngine::doStopBackgroundMusic() { mix().HaltMusic(); }
+void MixerAudioEngine::doStopBackgroundMusic() {
+    _musicToResume = false;
+    mix().HaltMusic();
+}
 
 void MixerAudioEngine::doSetBackgroundMusicVolume(float volume) { mix().VolumeMusic(mixerVolume(volume)); }
 
@@ -166,11 +177,55 @@ void MixerAudioEngine::doSetEffectsVolume(float) {
 void MixerAudioEngine::doPauseAll() {
     mix().Pause(-1);
     mix().PauseMusic();
+#ifndef __EMSCRIPTEN__
+    // The browser suspends a hidden page's audio itself, and a new one might need a tap.
+    closeDevice();
+#endif
 }
 
 void MixerAudioEngine::doResumeAll() {
+    if (!reopenDevice()) return;
     mix().Resume(-1);
     mix().ResumeMusic();
+}
+
+void MixerAudioEngine::closeDevice() {
+    if (!_deviceOpen) return;
+    _musicToResume = _music && mix().PlayingMusic();
+    _musicPosition = _musicToResume ? std::max(0.0, mix().GetMusicPosition(_music)) : 0;
+    mix().HaltChannel(-1);
+    mix().HaltMusic();
+    mix().CloseAudio();
+    _deviceOpen = false;
+    trace("audio device closed");
+}
+
+bool MixerAudioEngine::reopenDevice() {
+    if (_deviceOpen) return true;
+    if (mix().OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        if (!_reopenFailureReported) warn("audio: cannot open the audio device again (%s); silent", Mix_GetError());
+        _reopenFailureReported = true;
+        return false;
+    }
+    _deviceOpen = true;
+    trace("audio device opened");
+    Format format;
+    mix().QuerySpec(&format.frequency, &format.sampleFormat, &format.channels);
+    if (!(format == _format)) {
+        // The chunks were converted for the old format: they load again when next played.
+        for (auto& [file, chunk] : _chunks) {
+            if (chunk) mix().FreeChunk(chunk);
+        }
+        _chunks.clear();
+        _format = format;
+    }
+    mix().AllocateChannels(kChannels);
+    for (int channel = 0; channel < kChannels; ++channel) applyChannelVolume(channel);
+    mix().VolumeMusic(mixerVolume(getBackgroundMusicVolume()));
+    if (_musicToResume && _music && mix().PlayMusic(_music, _musicLoops ? -1 : 1) == 0 && _musicPosition > 0)
+        mix().SetMusicPosition(_musicPosition);
+    _musicToResume = false;
+    return true;
 }
 
 } // namespace eng

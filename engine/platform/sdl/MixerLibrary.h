@@ -32,7 +32,11 @@ namespace eng {
     X(Pause, Mix_Pause)                                                                                                \
     X(Resume, Mix_Resume)                                                                                              \
     X(PauseMusic, Mix_PauseMusic)                                                                                      \
-    X(ResumeMusic, Mix_ResumeMusic)
+    X(ResumeMusic, Mix_ResumeMusic)                                                                                    \
+    X(PlayingMusic, Mix_PlayingMusic)                                                                                  \
+    X(GetMusicPosition, Mix_GetMusicPosition)                                                                          \
+    X(SetMusicPosition, Mix_SetMusicPosition)                                                                          \
+    X(QuerySpec, Mix_QuerySpec)
 
 struct MixerLibrary {
 #define PICNIC_MIXER_MEMBER(member, function) decltype(&::function) member = nullptr;

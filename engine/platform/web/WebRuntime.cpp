@@ -20,6 +20,7 @@
 #include "engine/core/GameArea.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/LateFiles.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/UrlOpener.h"
@@ -63,6 +64,12 @@ EM_JS(void, syncSettingsToIndexedDb, (), {
 // so, with the exit status.
 EM_JS(void, tellPageTheGameEnded, (int status), {
     if (Module.onGameEnded) Module.onGameEnded(status);
+});
+// What the page is still downloading when the game starts: bit 0 the rest of the art class,
+// bit 1 the sounds (eng::LateFiles' groups). It calls picnic_files_arrived for each later.
+EM_JS(int, filesStillComing, (), {
+    const late = Module.picnicLateFiles || {};
+    return (late.art ? 1 : 0) | (late.sounds ? 2 : 0);
 });
 
 // The browser's languages, strongest first, separated by commas, into out (at most size bytes).
@@ -202,6 +209,7 @@ int runInBrowser(Application& app, const Options& options) {
     settings.highDpi = false;
     settings.surface = app.getSurfaceAttributes();
     settings.surface.alpha = 0; // an opaque canvas: the page never shows through the game
+    settings.surface.depth = 0; // the renderer never tests depth: no depth buffer to allocate
     std::string error;
     sdl::SdlGLView* view = sdl::SdlGLView::create(settings, error);
     std::unique_ptr<gles2::GLES2Renderer> renderer;
@@ -217,8 +225,14 @@ int runInBrowser(Application& app, const Options& options) {
     w.renderer = renderer.get();
     Director::getInstance()->setRenderer(std::move(renderer));
     view->offerAsEveryView();
-    // Suspended until the page's first touch end or click resumes the browser's audio.
-    if (auto audio = MixerAudioEngine::create()) AudioEngine::setInstance(std::move(audio));
+    const int late = filesStillComing();
+    if (late & 1) LateFiles::expect(LateFiles::ART);
+    if (late & 2) LateFiles::expect(LateFiles::SOUNDS);
+    // Suspended until the page's first touch end or click resumes the browser's audio. Until the
+    // sounds are there the silent engine keeps what the game asks for and hands it over.
+    LateFiles::whenArrived(LateFiles::SOUNDS, [] {
+        if (auto audio = MixerAudioEngine::create()) AudioEngine::installLate(std::move(audio));
+    });
     UrlOpener::setInstance(std::make_unique<sdl::SdlUrlOpener>());
     if (options.stats) w.stats = std::make_unique<sdl::StatsReporter>();
 
@@ -269,6 +283,14 @@ void installWebRuntime() {
 }
 
 } // namespace eng::web
+
+// The page calls this when a group of files that was still coming at the start (bit 0 the
+// art, bit 1 the sounds, as filesStillComing says) is in the virtual file system.
+extern "C" EMSCRIPTEN_KEEPALIVE void picnic_files_arrived(int group) {
+    using eng::LateFiles;
+    if (group == 1) LateFiles::arrive(LateFiles::ART);
+    if (group == 2) LateFiles::arrive(LateFiles::SOUNDS);
+}
 
 // The page calls this on visibilitychange, pagehide and pageshow: a hidden page is the app in
 // the background, as a phone sends an app there. The frame loop and the sound stop meanwhile.

@@ -218,22 +218,43 @@ TEST_F(DesktopWindowTest, MinimisedTheFrameLoopAndTheAudioPauseAndTheGameUsesNoC
     ASSERT_EQ(xdotool("windowactivate --sync " + window()), 0);
     ASSERT_TRUE(_game->waitForLine("stats:", 5s)) << _game->output();
 
+    // The disk audio driver writes what the device plays, in real time, to a file.
+    const std::filesystem::path audio = _dir / "audio.raw";
+    auto audioBytes = [&] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(audio, error);
+        return error ? 0 : size;
+    };
+    // The device opens once the first frame is up.
+    for (auto until = std::chrono::steady_clock::now() + 5s;
+         audioBytes() == 0 && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(50ms);
+    const auto playing = audioBytes();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_GT(audioBytes(), playing) << "the device plays while the game is in front";
+
     ASSERT_EQ(xdotool("windowminimize --sync " + window()), 0);
     ASSERT_TRUE(_game->waitForLine("trace: background", 5s)) << _game->output();
     EXPECT_TRUE(_game->waitForLine("trace: audio paused", 5s));
+    EXPECT_TRUE(_game->waitForLine("trace: audio device closed", 5s));
     std::this_thread::sleep_for(1200ms); // a stats line of the last second may still come
     const size_t mark = _game->lineCount();
     const double cpuBefore = _game->cpuSeconds();
+    const auto awayBytes = audioBytes();
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(_game->count("stats:", mark), 0u) << "frames were drawn while minimised";
     const double cpu = _game->cpuSeconds() - cpuBefore;
     EXPECT_LT(cpu, 0.1) << "CPU seconds used in 2 s of pause";
     std::cout << "paused: " << cpu << " CPU seconds in 2 s\n";
+    EXPECT_EQ(audioBytes(), awayBytes) << "the device went on playing (silence) while minimised";
 
     ASSERT_EQ(xdotool("windowactivate --sync " + window()), 0);
     EXPECT_TRUE(_game->waitForLine("trace: foreground", 5s, mark)) << _game->output();
     EXPECT_TRUE(_game->waitForLine("trace: audio resumed", 5s, mark));
     EXPECT_TRUE(_game->waitForLine("stats:", 5s, mark)) << "the frame loop runs again";
+    const auto backBytes = audioBytes();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_GT(audioBytes(), backBytes) << "the device plays again once the game is back";
 }
 
 } // namespace
