@@ -28,6 +28,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/PngBytes.h"
 #include "support/PngChunks.h"
+#include "support/TestPeer.h"
 
 namespace {
 
@@ -147,18 +148,18 @@ TEST_F(VQAdsHomeTest, ButtonShowsThePlaceholderUntilThePictureArrivesThenFitsItT
     ASSERT_NE(button, nullptr);
     _scene->addChild(button);
     frame();
-    EXPECT_EQ(button->_picture->getDescriptionFrame(), "btn_more_apps.png");
+    EXPECT_EQ(TestPeer::_picture(button)->getDescriptionFrame(), "btn_more_apps.png");
     EXPECT_EQ(button->getContentSize(), (eng::Size{60, 40}));
 
     download(answer(200, "X: VQAppId=com.example.kite;\r\n"));
     frame();
-    ASSERT_NE(button->_picture, nullptr);
-    EXPECT_NE(button->_picture->getDescriptionFrame(), "btn_more_apps.png");
-    EXPECT_EQ(button->_picture->getLocalZOrder(), 15);
+    ASSERT_NE(TestPeer::_picture(button), nullptr);
+    EXPECT_NE(TestPeer::_picture(button)->getDescriptionFrame(), "btn_more_apps.png");
+    EXPECT_EQ(TestPeer::_picture(button)->getLocalZOrder(), 15);
     // 128 x 64 into the 60 x 40 placeholder: as wide as the button, centred on it.
-    EXPECT_FLOAT_EQ(button->_picture->getBoundingBox().size.width, 60.0f);
-    EXPECT_FLOAT_EQ(button->_picture->getBoundingBox().size.height, 30.0f);
-    EXPECT_FLOAT_EQ(button->_picture->getBoundingBox().getMidX(), 0.0f);
+    EXPECT_FLOAT_EQ(TestPeer::_picture(button)->getBoundingBox().size.width, 60.0f);
+    EXPECT_FLOAT_EQ(TestPeer::_picture(button)->getBoundingBox().size.height, 30.0f);
+    EXPECT_FLOAT_EQ(TestPeer::_picture(button)->getBoundingBox().getMidX(), 0.0f);
     EXPECT_EQ(button->getContentSize(), (eng::Size{60, 40})) << "keeps the placeholder's size";
     EXPECT_EQ(button->getChildrenCount(), 1u);
 
@@ -166,14 +167,14 @@ TEST_F(VQAdsHomeTest, ButtonShowsThePlaceholderUntilThePictureArrivesThenFitsItT
     VQNewAppInfo* later = VQNewAppInfo::create();
     _scene->addChild(later);
     frame();
-    EXPECT_EQ(later->_picture->getLocalZOrder(), 15);
+    EXPECT_EQ(TestPeer::_picture(later)->getLocalZOrder(), 15);
 
-    const float scale = later->_picture->getScale();
+    const float scale = TestPeer::_picture(later)->getScale();
     later->tap();
     for (int i = 0; i < 7; ++i) frame();
-    EXPECT_NEAR(later->_picture->getScale(), scale - 0.05f, 1e-4f);
+    EXPECT_NEAR(TestPeer::_picture(later)->getScale(), scale - 0.05f, 1e-4f);
     for (int i = 0; i < 12; ++i) frame();
-    EXPECT_FLOAT_EQ(later->_picture->getScale(), scale);
+    EXPECT_FLOAT_EQ(TestPeer::_picture(later)->getScale(), scale);
 }
 
 TEST_F(VQAdsHomeTest, APictureOfAnySizeFitsTheButtonAndAnOversizedOneIsRefusedUnread) {
@@ -199,8 +200,9 @@ TEST_F(VQAdsHomeTest, APictureOfAnySizeFitsTheButtonAndAnOversizedOneIsRefusedUn
         download(answer(200, "X: VQAppId=com.example.kite;\r\n", c.bytes));
         frame();
         EXPECT_EQ(VQAdsHome::AD_READY, c.taken);
-        EXPECT_EQ(button->_picture->getDescriptionFrame() == "btn_more_apps.png", !c.taken) << "the placeholder stays";
-        const eng::Rect box = button->_picture->getBoundingBox();
+        EXPECT_EQ(TestPeer::_picture(button)->getDescriptionFrame() == "btn_more_apps.png", !c.taken)
+            << "the placeholder stays";
+        const eng::Rect box = TestPeer::_picture(button)->getBoundingBox();
         EXPECT_NEAR(box.size.width, c.shown.width, 1e-3f);
         EXPECT_NEAR(box.size.height, c.shown.height, 1e-3f);
         if (!c.taken) {
