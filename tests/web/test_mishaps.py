@@ -19,9 +19,10 @@ NATIVE = os.environ.get("PICNIC_NATIVE", "")
 
 HIDE = ("(hidden) => { Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});"
         " document.dispatchEvent(new Event('visibilitychange')); }")
-NOTICE = ("getComputedStyle(document.getElementById('loading')).display === 'none'"
-          " || document.getElementById('loading').className !== 'notice' ? null"
-          " : [document.getElementById('message').textContent, document.getElementById('hint').textContent]")
+NOTICE = ("(() => { const box = document.getElementById('loading');"  # none before the page is there
+          " if (!box || getComputedStyle(box).display === 'none' || box.className !== 'notice') return null;"
+          " return [document.getElementById('message').textContent, document.getElementById('hint').textContent];"
+          " })()")
 LOSE = "(Module.picnicLose = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context')).loseContext()"
 
 
