@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Clean Release build time, as CI builds it (tests on): RUNS builds, each in a fresh folder,
-# with ccache off and the build pinned to CORES; prints each wall time, the median, and for the
-# last run the compile/link time by part and the longest steps from Ninja's log.
-# Usage: bench/build.sh; RUNS (default 3), CORES (default 0,1: the CPUs given to taskset),
-# JOBS (default: the number of CORES), KEEP=1 keeps the last build folder.
+# Build times, pinned with taskset to CORES, ccache off:
+#   1. clean builds of CI's test build (scripts/test.sh's ASan + UBSan Debug build with the
+#      tests, in unity batches as .ci/run builds it): RUNS builds, each in a fresh folder; each
+#      wall time, the median, and for the last run the compile/link time by part and the
+#      longest steps from Ninja's log;
+#   2. the developer's build (the same, file by file, as scripts/test.sh makes it): one clean
+#      build, then the rebuild after touching one file of the game, one of the engine, a header
+#      that few files include, and engine/scene/Node.h, which nearly every file includes; each
+#      rebuild also in the last unity build of part 1, the peer, with the files each compiled.
+# Usage: bench/build.sh; RUNS (default 3), CORES (default 0,1: the CPUs given to taskset; pick
+# two that nothing else uses), JOBS (default: the number of CORES), KEEP=1 keeps the folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The build has the tests, so it needs what they need.
@@ -13,16 +19,31 @@ CORES=${CORES:-0,1}
 JOBS=${JOBS:-$(awk -F, '{print NF}' <<<"$CORES")}
 ROOT=$(mktemp -d)
 trap '[ "${KEEP:-0}" = 1 ] || rm -rf "$ROOT"' EXIT
+# The files touched in part 2: a game file, an engine file, a header few files include, and the
+# scene graph's header.
+TOUCHED=(src/game/SceneGame.cpp engine/core/Director.cpp src/game/AutoPlayer.h engine/scene/Node.h)
+
+configure() { # folder, unity ON/OFF
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON \
+    -DPICNIC_WERROR=ON -DPICNIC_UNITY="$2" >/dev/null
+}
+# Builds the folder pinned to CORES and prints the wall time in seconds.
+timed_build() {
+  local start end
+  start=$(date +%s.%N)
+  CCACHE_DISABLE=1 taskset -c "$CORES" cmake --build "$1" -j "$JOBS" >/dev/null
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }'
+}
+compiles() { ninja -C "$1" -n | grep -c 'Building C' || true; }
 
 echo "$(c++ --version | head -1); ninja $(ninja --version); $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "1. clean builds of CI's test build (unity batches):"
 times=()
 for run in $(seq "$RUNS"); do
-  dir="$ROOT/build-$run"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  start=$(date +%s.%N)
-  CCACHE_DISABLE=1 taskset -c "$CORES" cmake --build "$dir" -j "$JOBS" >/dev/null
-  end=$(date +%s.%N)
-  t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
+  dir="$ROOT/unity-$run"
+  configure "$dir" ON
+  t=$(timed_build "$dir")
   echo "run $run: $t s"
   times+=("$t")
   [ "$run" = "$RUNS" ] || rm -rf "$dir"
@@ -51,5 +72,20 @@ awk 'NR > 1 && !seen[$1 " " $2 " " $5]++ {
 echo "longest steps (s, start..end):"
 awk 'NR > 1 && !seen[$1 " " $2 " " $5]++ { printf "%7.1f %7.1f..%-7.1f %s\n", ($2 - $1) / 1000, $1 / 1000, $2 / 1000, $4 }' \
   "$dir/.ninja_log" | sort -rn | head -15
-[ "${KEEP:-0}" = 1 ] && echo "kept: $dir"
+
+echo
+echo "2. the developer's build (file by file):"
+dev="$ROOT/dev"
+configure "$dev" OFF
+echo "clean: $(timed_build "$dev") s"
+printf '%-28s %22s %22s\n' "rebuild after touching" "file by file" "unity batches (peer)"
+for file in "${TOUCHED[@]}"; do
+  touch "$file"
+  n_dev=$(compiles "$dev")
+  t_dev=$(timed_build "$dev")
+  n_unity=$(compiles "$dir")
+  t_unity=$(timed_build "$dir")
+  printf '%-28s %8s s, %3s files %8s s, %3s files\n' "$file" "$t_dev" "$n_dev" "$t_unity" "$n_unity"
+done
+[ "${KEEP:-0}" = 1 ] && echo "kept: $ROOT"
 exit 0

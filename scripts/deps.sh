@@ -11,11 +11,12 @@ PACKAGES=(
   fonts-comic-neue fonts-sil-andika fonts-dejavu-core gettext appstream
 )
 # Test-only: the test frameworks, SDL's test programs, a real X server with a window manager
-# and the tools that drive it, the desktop's validators and lintian.
+# and the tools that drive it, the desktop's validators and lintian, and pmccabe for
+# scripts/complexity.sh.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
   xvfb openbox xdotool libx11-dev
-  desktop-file-utils lintian
+  desktop-file-utils lintian pmccabe
 )
 for arg in "$@"; do
   if [ "$arg" = "--test" ]; then

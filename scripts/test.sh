@@ -9,7 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
 BUILD=${1:-build-test}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON -DPICNIC_WERROR=ON
+# File by file, so that an edit rebuilds only what it touches; CI (.ci/run) builds in unity
+# batches (PICNIC_UNITY=ON), which is quicker from clean.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON -DPICNIC_WERROR=ON \
+  -DPICNIC_UNITY="${PICNIC_UNITY:-OFF}"
 cmake --build "$BUILD" -j "$(nproc)"
 status=0
 (cd "$BUILD" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1

@@ -35,6 +35,32 @@ private:
     bool _swapped;
 };
 
+// Where the catalogue's two tables are and how many messages they hold.
+struct MoHeader {
+    uint32_t count;
+    uint32_t originals;
+    uint32_t translations;
+};
+
+// The header after the magic number, or nothing with the reason in `error`.
+std::optional<MoHeader> readHeader(const MoWords& words, size_t fileSize, std::string& error) {
+    const auto revision = words.at(4), count = words.at(8), originals = words.at(12), translations = words.at(16);
+    if (!revision || !count || !originals || !translations) {
+        error = "the catalogue's header is cut short";
+        return std::nullopt;
+    }
+    if ((*revision >> 16) > 1) {
+        error = "catalogue revision " + std::to_string(*revision >> 16) + " is not known";
+        return std::nullopt;
+    }
+    // Each message takes two table entries of 8 bytes: more than the file can hold is a lie.
+    if (uint64_t{*count} * 16 > fileSize) {
+        error = "the catalogue claims more messages than it holds";
+        return std::nullopt;
+    }
+    return MoHeader{*count, *originals, *translations};
+}
+
 } // namespace
 
 std::optional<MessageCatalog> MessageCatalog::parse(std::string_view bytes, std::string& error) {
@@ -48,24 +74,12 @@ std::optional<MessageCatalog> MessageCatalog::parse(std::string_view bytes, std:
         return std::nullopt;
     }
     const MoWords words(bytes, *magic == kMagicSwapped);
-    const auto revision = words.at(4), count = words.at(8), originals = words.at(12), translations = words.at(16);
-    if (!revision || !count || !originals || !translations) {
-        error = "the catalogue's header is cut short";
-        return std::nullopt;
-    }
-    if ((*revision >> 16) > 1) {
-        error = "catalogue revision " + std::to_string(*revision >> 16) + " is not known";
-        return std::nullopt;
-    }
-    // Each message takes two table entries of 8 bytes: more than the file can hold is a lie.
-    if (uint64_t{*count} * 16 > bytes.size()) {
-        error = "the catalogue claims more messages than it holds";
-        return std::nullopt;
-    }
+    const auto header = readHeader(words, bytes.size(), error);
+    if (!header) return std::nullopt;
 
     MessageCatalog catalog;
-    for (uint32_t i = 0; i < *count; ++i) {
-        auto original = words.string(*originals, i), translation = words.string(*translations, i);
+    for (uint32_t i = 0; i < header->count; ++i) {
+        auto original = words.string(header->originals, i), translation = words.string(header->translations, i);
         if (!original || !translation) {
             error = "message " + std::to_string(i) + " lies outside the catalogue";
             return std::nullopt;

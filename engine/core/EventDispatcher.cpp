@@ -117,51 +117,68 @@ void EventDispatcher::deliver(TouchPhase phase, const std::vector<Touch*>& touch
     Event event;
     std::vector<Touch*> unswallowed = touches;
     for (Touch* touch : touches) {
-        for (EventListener* l : ordered) {
-            auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l);
-            if (!one || one->_removed || !one->_enabled) continue;
-            bool claimed = false;
-            if (phase == TouchPhase::Began) {
-                if (one->onTouchBegan) {
-                    auto began = one->onTouchBegan;
-                    claimed = began(touch, &event);
-                }
-                if (claimed) one->_claimed.push_back(touch);
-            } else {
-                auto it = std::find(one->_claimed.begin(), one->_claimed.end(), touch);
-                if (it == one->_claimed.end()) continue;
-                claimed = true;
-                if (phase != TouchPhase::Moved) one->_claimed.erase(it);
-                const auto& handler = phase == TouchPhase::Moved   ? one->onTouchMoved
-                                      : phase == TouchPhase::Ended ? one->onTouchEnded
-                                                                   : one->onTouchCancelled;
-                callCopy(handler, touch, &event);
-            }
-            if (event.isStopped()) break;
-            if (claimed && one->_swallow) {
-                unswallowed.erase(std::find(unswallowed.begin(), unswallowed.end(), touch));
-                break;
-            }
-        }
+        offerToOneByOne(ordered, phase, touch, event, unswallowed);
         if (event.isStopped()) break;
     }
-
-    if (!event.isStopped() && !unswallowed.empty()) {
-        for (EventListener* l : ordered) {
-            auto* all = dynamic_cast<EventListenerTouchAllAtOnce*>(l);
-            if (!all || all->_removed || !all->_enabled) continue;
-            const auto& handler = phase == TouchPhase::Began   ? all->onTouchesBegan
-                                  : phase == TouchPhase::Moved ? all->onTouchesMoved
-                                  : phase == TouchPhase::Ended ? all->onTouchesEnded
-                                                               : all->onTouchesCancelled;
-            callCopy(handler, unswallowed, &event);
-            if (event.isStopped()) break;
-        }
-    }
+    if (!event.isStopped() && !unswallowed.empty()) offerToAllAtOnce(ordered, phase, unswallowed, event);
 
     --_dispatching;
     for (EventListener* l : ordered) l->release();
     if (_dispatching == 0) purgeRemoved();
+}
+
+// One touch to the one-by-one listeners, topmost first, until one swallows it or the event stops.
+void EventDispatcher::offerToOneByOne(const std::vector<EventListener*>& ordered, TouchPhase phase, Touch* touch,
+                                      Event& event, std::vector<Touch*>& unswallowed) {
+    for (EventListener* l : ordered) {
+        auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l);
+        if (!one || one->_removed || !one->_enabled) continue;
+        const bool claimed = phase == TouchPhase::Began ? claimTouch(one, touch, event)
+                                                        : followClaimedTouch(one, phase, touch, event);
+        if (event.isStopped()) return;
+        if (claimed && one->_swallow) {
+            unswallowed.erase(std::find(unswallowed.begin(), unswallowed.end(), touch));
+            return;
+        }
+    }
+}
+
+// A touch going down: the listener claims it when its began handler says so.
+bool EventDispatcher::claimTouch(EventListenerTouchOneByOne* one, Touch* touch, Event& event) {
+    bool claimed = false;
+    if (one->onTouchBegan) {
+        auto began = one->onTouchBegan;
+        claimed = began(touch, &event);
+    }
+    if (claimed) one->_claimed.push_back(touch);
+    return claimed;
+}
+
+// A touch moving or lifting goes only to the listeners that claimed it; lifting ends the claim.
+bool EventDispatcher::followClaimedTouch(EventListenerTouchOneByOne* one, TouchPhase phase, Touch* touch,
+                                         Event& event) {
+    auto it = std::find(one->_claimed.begin(), one->_claimed.end(), touch);
+    if (it == one->_claimed.end()) return false;
+    if (phase != TouchPhase::Moved) one->_claimed.erase(it);
+    const auto& handler = phase == TouchPhase::Moved   ? one->onTouchMoved
+                          : phase == TouchPhase::Ended ? one->onTouchEnded
+                                                       : one->onTouchCancelled;
+    callCopy(handler, touch, &event);
+    return true;
+}
+
+void EventDispatcher::offerToAllAtOnce(const std::vector<EventListener*>& ordered, TouchPhase phase,
+                                       const std::vector<Touch*>& unswallowed, Event& event) {
+    for (EventListener* l : ordered) {
+        auto* all = dynamic_cast<EventListenerTouchAllAtOnce*>(l);
+        if (!all || all->_removed || !all->_enabled) continue;
+        const auto& handler = phase == TouchPhase::Began   ? all->onTouchesBegan
+                              : phase == TouchPhase::Moved ? all->onTouchesMoved
+                              : phase == TouchPhase::Ended ? all->onTouchesEnded
+                                                           : all->onTouchesCancelled;
+        callCopy(handler, unswallowed, &event);
+        if (event.isStopped()) return;
+    }
 }
 
 void EventDispatcher::purgeRemoved() {
@@ -174,49 +191,64 @@ void EventDispatcher::purgeRemoved() {
 }
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<std::pair<int, Point>>& input) {
-    std::vector<Touch*> touches;
-    if (phase == TouchPhase::Began) {
-        for (const auto& [id, location] : input) {
-            auto old = _active.find(id);
-            if (old != _active.end()) dispatchTouches(TouchPhase::Cancelled, {{id, old->second->getLocation()}});
-            Touch* touch = Touch::create(id, location);
-            touch->retain();
-            _active[id] = touch;
-            touches.push_back(touch);
-        }
-    } else {
-        for (const auto& [id, location] : input) {
-            auto it = _active.find(id);
-            if (it == _active.end()) continue;
-            Touch* touch = it->second;
-            if (std::find(touches.begin(), touches.end(), touch) != touches.end()) continue;
-            if (!(touch->getLocation() == location)) touch->setLocation(location);
-            touches.push_back(touch);
-        }
-    }
+    std::vector<Touch*> touches = phase == TouchPhase::Began ? startTouches(input) : activeTouchesOf(input);
     if (touches.empty()) return;
 
     for (Touch* t : touches) t->retain();
     const bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
-    if (ending) {
-        // Gone before the handlers run, so a handler that cancels everything does not repeat it.
-        for (Touch* t : touches) {
-            auto it = _active.find(t->getId());
-            if (it != _active.end() && it->second == t) {
-                _active.erase(it);
-                t->release();
-            }
-        }
-    }
+    // Gone before the handlers run, so a handler that cancels everything does not repeat it.
+    if (ending) forgetTouches(touches);
     deliver(phase, touches);
-    if (ending) {
-        for (EventListener* l : _listeners) {
-            auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l);
-            if (!one) continue;
-            for (Touch* t : touches) std::erase(one->_claimed, t);
+    if (ending) endClaims(touches);
+    for (Touch* t : touches) t->release();
+}
+
+// New touches for the identifiers going down; one still down under the same identifier is
+// cancelled first.
+std::vector<Touch*> EventDispatcher::startTouches(const std::vector<std::pair<int, Point>>& input) {
+    std::vector<Touch*> touches;
+    for (const auto& [id, location] : input) {
+        auto old = _active.find(id);
+        if (old != _active.end()) dispatchTouches(TouchPhase::Cancelled, {{id, old->second->getLocation()}});
+        Touch* touch = Touch::create(id, location);
+        touch->retain();
+        _active[id] = touch;
+        touches.push_back(touch);
+    }
+    return touches;
+}
+
+// The touches down under the given identifiers, each once, moved to its new location; unknown
+// identifiers are left out.
+std::vector<Touch*> EventDispatcher::activeTouchesOf(const std::vector<std::pair<int, Point>>& input) {
+    std::vector<Touch*> touches;
+    for (const auto& [id, location] : input) {
+        auto it = _active.find(id);
+        if (it == _active.end()) continue;
+        Touch* touch = it->second;
+        if (std::find(touches.begin(), touches.end(), touch) != touches.end()) continue;
+        if (!(touch->getLocation() == location)) touch->setLocation(location);
+        touches.push_back(touch);
+    }
+    return touches;
+}
+
+void EventDispatcher::forgetTouches(const std::vector<Touch*>& touches) {
+    for (Touch* t : touches) {
+        auto it = _active.find(t->getId());
+        if (it != _active.end() && it->second == t) {
+            _active.erase(it);
+            t->release();
         }
     }
-    for (Touch* t : touches) t->release();
+}
+
+void EventDispatcher::endClaims(const std::vector<Touch*>& touches) {
+    for (EventListener* l : _listeners) {
+        auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l);
+        if (!one) continue;
+        for (Touch* t : touches) std::erase(one->_claimed, t);
+    }
 }
 
 void EventDispatcher::cancelAllTouches() {

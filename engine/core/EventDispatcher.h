@@ -75,6 +75,17 @@ public:
 private:
     std::vector<EventListener*> listenersInPriorityOrder() const;
     void deliver(TouchPhase phase, const std::vector<Touch*>& touches);
+    static void offerToOneByOne(const std::vector<EventListener*>& ordered, TouchPhase phase, Touch* touch, Event& event,
+                         std::vector<Touch*>& unswallowed);
+    static bool claimTouch(EventListenerTouchOneByOne* one, Touch* touch, Event& event);
+    static bool followClaimedTouch(EventListenerTouchOneByOne* one, TouchPhase phase, Touch* touch, Event& event);
+    static void offerToAllAtOnce(const std::vector<EventListener*>& ordered, TouchPhase phase,
+                                 const std::vector<Touch*>& unswallowed, Event& event);
+    std::vector<Touch*> startTouches(const std::vector<std::pair<int, Point>>& input);
+    std::vector<Touch*> activeTouchesOf(const std::vector<std::pair<int, Point>>& input);
+    // Ended touches leave the active ones before their handlers run, and every claim afterwards.
+    void forgetTouches(const std::vector<Touch*>& touches);
+    void endClaims(const std::vector<Touch*>& touches);
     // Listeners removed while delivering are dropped once delivery is over.
     void purgeRemoved();
     std::vector<EventListener*> _listeners;

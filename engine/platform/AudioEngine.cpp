@@ -5,40 +5,20 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/SilentAudioEngine.h"
 
 namespace eng {
 
 namespace {
 
-// Answers every call and makes no sound: the engine of a run without an audio device. Keeps
-// what a device engine installed late takes over.
-class SilentAudioEngine final : public AudioEngine {
-public:
-    std::vector<std::string> preloadedEffects;
-    std::string musicPreloaded, musicPlaying;
-    bool musicLoops = false, paused = false;
-
-protected:
-    void doPreloadEffect(const std::string& file) override {
-        if (std::find(preloadedEffects.begin(), preloadedEffects.end(), file) == preloadedEffects.end())
-            preloadedEffects.push_back(file);
-    }
-    void doPlayEffect(const std::string&, bool, float, float, float) override {}
-    void doPreloadBackgroundMusic(const std::string& file) override { musicPreloaded = file; }
-    void doPlayBackgroundMusic(const std::string& file, bool loop) override {
-        musicPlaying = file;
-        musicLoops = loop;
-    }
-    void doStopBackgroundMusic() override { musicPlaying.clear(); }
-    void doSetBackgroundMusicVolume(float) override {}
-    void doSetEffectsVolume(float) override {}
-    void doPauseAll() override { paused = true; }
-    void doResumeAll() override { paused = false; }
-};
-
 std::unique_ptr<AudioEngine>& installedEngine() {
     static std::unique_ptr<AudioEngine> engine;
     return engine;
+}
+
+AudioEngine::DeviceFactory& deviceFactory() {
+    static AudioEngine::DeviceFactory factory;
+    return factory;
 }
 
 float clampVolume(float volume) {
@@ -73,12 +53,23 @@ void AudioEngine::installLate(std::unique_ptr<AudioEngine> engine) {
         engine->_effectsVolume = silent->_effectsVolume;
         engine->doSetBackgroundMusicVolume(engine->_musicVolume);
         engine->doSetEffectsVolume(engine->_effectsVolume);
-        for (const std::string& file : silent->preloadedEffects) engine->doPreloadEffect(file);
-        if (!silent->musicPreloaded.empty()) engine->doPreloadBackgroundMusic(silent->musicPreloaded);
-        if (!silent->musicPlaying.empty()) engine->doPlayBackgroundMusic(silent->musicPlaying, silent->musicLoops);
-        if (silent->paused) engine->doPauseAll();
+        const SilentAudioEngine::Asked& asked = silent->getAsked();
+        for (const std::string& file : asked.preloadedEffects) engine->doPreloadEffect(file);
+        if (!asked.musicPreloaded.empty()) engine->doPreloadBackgroundMusic(asked.musicPreloaded);
+        if (!asked.musicPlaying.empty()) engine->doPlayBackgroundMusic(asked.musicPlaying, asked.musicLoops);
+        if (asked.paused) engine->doPauseAll();
     }
     installedEngine() = std::move(engine);
+}
+
+void AudioEngine::setDeviceFactory(DeviceFactory factory) { deviceFactory() = std::move(factory); }
+
+bool AudioEngine::openDevice() {
+    if (!deviceFactory()) return false;
+    std::unique_ptr<AudioEngine> engine = deviceFactory()();
+    if (!engine) return false;
+    installLate(std::move(engine));
+    return true;
 }
 
 void AudioEngine::preloadEffect(const std::string& file) { doPreloadEffect(file); }

@@ -8,6 +8,7 @@
 // files look them up through FileUtils.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,15 @@ public:
     // engine until then, the volumes, the preloaded effects, the music playing and a pause, so
     // nothing requested early is lost. Effects already over are not played again.
     static void installLate(std::unique_ptr<AudioEngine> engine);
+
+    // The platform's device engine, chosen by its entry (main.cpp, web/main.cpp) beside its other
+    // backends; a runtime opens it once there is a device to play on. Without one, or when it
+    // cannot open, the silent engine stays.
+    using DeviceFactory = std::function<std::unique_ptr<AudioEngine>()>;
+    static void setDeviceFactory(DeviceFactory factory);
+    // Opens the chosen device engine and installs it as installLate does; false when there is no
+    // factory or the engine did not open.
+    static bool openDevice();
 
     // Loads an effect now so that playing it later does not wait for the disk.
     void preloadEffect(const std::string& file);

@@ -67,6 +67,32 @@ uint64_t declaredPixelBytes(const uint8_t* ihdr) {
     return total;
 }
 
+using Scratch = std::array<uint8_t, 64 * 1024>;
+
+// Inflates one IDAT chunk's bytes into `scratch`, counting: false, with the reason, once the
+// output passes `declared` or the deadline has passed; `ended` once the stream ended or broke.
+bool inflateChunk(z_stream& stream, const uint8_t* bytes, uint32_t length, uint64_t declared,
+                  std::chrono::steady_clock::time_point deadline, Scratch& scratch, bool& ended, std::string& error) {
+    stream.next_in = const_cast<uint8_t*>(bytes);
+    stream.avail_in = length;
+    while (stream.avail_in > 0 && !ended) {
+        stream.next_out = scratch.data();
+        stream.avail_out = static_cast<uInt>(scratch.size());
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        if (stream.total_out > declared) {
+            error = "more pixel data than its header declares";
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            error = "took too long to decode";
+            return false;
+        }
+        if (status == Z_STREAM_END || (status != Z_OK && status != Z_BUF_ERROR)) ended = true;
+        if (status == Z_BUF_ERROR && stream.avail_in > 0 && stream.avail_out > 0) ended = true;
+    }
+    return true;
+}
+
 // Inflates the picture's IDAT data into a scratch buffer, counting: false, with the reason, once
 // it would pass what the header declares or the deadline has passed. A stream that is broken or
 // ends early passes here; libpng reports it when it decodes.
@@ -83,33 +109,13 @@ bool inflatesWithinItsSize(const uint8_t* data, size_t size, std::chrono::steady
         error = "no inflater";
         return false;
     }
-    std::array<uint8_t, 64 * 1024> scratch{};
+    Scratch scratch{};
     bool within = true, ended = false;
     for (size_t at = kSignature; within && !ended && size - at >= kChunkHead;) {
         const uint32_t length = bigEndian(data + at);
-        const bool idat = std::memcmp(data + at + 4, "IDAT", 4) == 0;
         if (length > size - at - kChunkHead) break; // cut short: libpng says so
-        if (idat) {
-            stream.next_in = const_cast<uint8_t*>(data + at + kChunkHead);
-            stream.avail_in = length;
-            while (stream.avail_in > 0 && !ended) {
-                stream.next_out = scratch.data();
-                stream.avail_out = static_cast<uInt>(scratch.size());
-                const int status = inflate(&stream, Z_NO_FLUSH);
-                if (stream.total_out > declared) {
-                    error = "more pixel data than its header declares";
-                    within = false;
-                    break;
-                }
-                if (std::chrono::steady_clock::now() > deadline) {
-                    error = "took too long to decode";
-                    within = false;
-                    break;
-                }
-                if (status == Z_STREAM_END || (status != Z_OK && status != Z_BUF_ERROR)) ended = true;
-                if (status == Z_BUF_ERROR && stream.avail_in > 0 && stream.avail_out > 0) ended = true;
-            }
-        }
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0)
+            within = inflateChunk(stream, data + at + kChunkHead, length, declared, deadline, scratch, ended, error);
         at += kChunkHead + length + std::min<size_t>(kCrc, size - at - kChunkHead - length);
     }
     inflateEnd(&stream);

@@ -34,14 +34,17 @@ public:
     static constexpr const char* EU_COOKIE_KEY = "Skerrow_EUCOOKIE";
 
     // True once the box about device identifiers was closed; read from the settings at launch.
-    static bool _EU_COOKIE;
     static bool isEuCookieSeen() { return _EU_COOKIE; }
     // Games that reached the result box since launch; picks the ad service at game over.
-    static int32_t adCount;
+    static int32_t getAdCount() { return adCount; }
+    static void countGameOver() { ++adCount; }
 
     // Records that the box was closed: the flag and its setting become true.
     static void euCookieSeen();
 
 private:
+    friend struct TestPeer;
+    static bool _EU_COOKIE;
+    static int32_t adCount;
     eng::RefPtr<AutoPlayer> _autoPlayer;
 };

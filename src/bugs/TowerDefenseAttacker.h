@@ -37,8 +37,7 @@ protected:
 
     TDA_STATUS _tdaStatus = TDA_IDLE;
     bool _carringLoot = false;
-
-public:
-    // The tap area, in the insect's own coordinates (built by Ant and Ladybug); read by tests.
+    // The tap area, in the insect's own coordinates (built by Ant and Ladybug).
     eng::Sprite* _shadow = nullptr;
+    friend struct TestPeer;
 };

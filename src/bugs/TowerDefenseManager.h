@@ -13,6 +13,7 @@
 #include "engine/scene/PerSceneInstance.h"
 #include "table/Cup.h"
 #include "table/Plate.h"
+#include "table/TableTypes.h"
 
 // Seat i of the table.
 enum ZONE : int32_t { ZONE_0 = 0, ZONE_1 = 1, ZONE_2 = 2 };
@@ -21,7 +22,8 @@ class TowerDefenseManager : public eng::Layer, public eng::PerSceneInstance<Towe
     friend class eng::PerSceneInstance<TowerDefenseManager>;
 
 public:
-    static constexpr int ZONES = 3;
+    // One zone per seat.
+    static constexpr int ZONES = MAX_SEATS;
 
     bool init() override;
 

@@ -45,6 +45,44 @@ bool nearHomeButton(const SceneGame* game, eng::Point at) {
            at.y <= box.getMaxY() + kMargin;
 }
 
+// Plates and cups come from slots that still hold one; the other items from any slot.
+bool canTakeFromBasket(const Basket* basket, TABLE_ITEM item, BASKET_PLACES place) {
+    if (item == TABLE_ITEM_PLATES) return basket->canGrabPlateForPlace(place);
+    if (item == TABLE_ITEM_CUPS) return basket->canGrabCupForPlace(place);
+    return true;
+}
+
+// Where a piece of `item` goes: its place, or the last seat still without one.
+eng::Point whereToLay(const SceneGame* game, TABLE_ITEM item) {
+    eng::Point to;
+    switch (item) {
+        case TABLE_ITEM_CLOTH:
+            return middleOnScreen(game->getTableCloth()->getClothPlace());
+        case TABLE_ITEM_PLATES:
+            for (const Plate* plate : game->getPlates())
+                if (!plate->isPlateOn()) to = onScreen(plate);
+            return to;
+        case TABLE_ITEM_CUPS:
+            for (const Cup* cup : game->getCups())
+                if (!cup->isCupOn()) to = onScreen(cup);
+            return to;
+        case TABLE_ITEM_FOOD_PLATE:
+            return onScreen(game->getFoodPlate());
+        case TABLE_ITEM_THERMOS:
+        case TABLE_ITEM_NONE:
+            break;
+    }
+    return onScreen(game->getThermos());
+}
+
+// An insect well inside the screen and away from the table's home button, which the same tap
+// would press, leaving the game unfinished.
+bool isWorthATap(const SceneGame* game, eng::Point at) {
+    const eng::Size screen = game->getVisibleSize();
+    if (at.x < 10 || at.y < 10 || at.x > screen.width - 10 || at.y > screen.height - 10) return false;
+    return !nearHomeButton(game, at);
+}
+
 template <class T>
 T* runningLayer() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
@@ -108,7 +146,7 @@ void AutoPlayer::update(float) {
 }
 
 void AutoPlayer::playStart(SceneStart* start) {
-    _lastStage = -1;
+    _lastStage = GAME_STAGE_NONE;
     CookieEUBox* box = start->getCookieBox();
     VQParentGate* gate = start->getParentGate();
     if (box && box->isOpened()) {
@@ -125,110 +163,119 @@ void AutoPlayer::playStart(SceneStart* start) {
 }
 
 void AutoPlayer::playGame(SceneGame* game) {
-    const int stage = game->getGameStage();
-    if (stage != _lastStage) {
+    const GameStage& stage = game->getStage();
+    if (stage.stage != _lastStage) {
         // Let the basket slide in (or the lid come off) before touching.
-        _lastStage = stage;
+        _lastStage = stage.stage;
         _chase.clear();
         wait(30);
         return;
     }
-    if (stage <= GAME_STAGE_THERMOS) {
-        playTable(game);
-    } else if (stage == GAME_STAGE_PLAY) {
-        playMeal(game);
-    } else if (++_gameOverFrames > 180) {
-        // Three seconds to see the result, then another game or home for the last one.
-        _gameOverFrames = 0;
-        ++_gamesFinished;
-        eng::log("autoplay: game %d over", _gamesFinished);
-        GameOverBox* box = game->getGameOverBox();
-        tap(onScreen(_gamesFinished >= _games ? box->getButtonHome() : box->getButtonRestart()));
-        wait(60);
+    switch (stage.kind) {
+        case STAGE_KIND_LAY_ONE:
+        case STAGE_KIND_LAY_AT_SEATS:
+            return playTable(game);
+        case STAGE_KIND_PLAY:
+            return playMeal(game);
+        case STAGE_KIND_GAME_OVER:
+            return playResult(game);
     }
+}
+
+void AutoPlayer::playResult(SceneGame* game) {
+    // Three seconds to see the result, then another game or home for the last one.
+    if (++_gameOverFrames <= 180) return;
+    _gameOverFrames = 0;
+    ++_gamesFinished;
+    eng::log("autoplay: game %d over", _gamesFinished);
+    GameOverBox* box = game->getGameOverBox();
+    tap(onScreen(_gamesFinished >= _games ? box->getButtonHome() : box->getButtonRestart()));
+    wait(60);
 }
 
 void AutoPlayer::playTable(SceneGame* game) {
     Basket* basket = game->getBasket();
-    const int stage = game->getGameStage();
+    const TABLE_ITEM item = game->getStage().lays;
     std::vector<int> places;
-    for (int p = 0; p < 3; ++p) {
-        const auto place = BASKET_PLACES(p);
-        if (stage == GAME_STAGE_PLATES && !basket->canGrabPlateForPlace(place)) continue;
-        if (stage == GAME_STAGE_CUPS && !basket->canGrabCupForPlace(place)) continue;
-        places.push_back(p);
-    }
+    for (int p = 0; p < Basket::SLOTS; ++p)
+        if (canTakeFromBasket(basket, item, BASKET_PLACES(p))) places.push_back(p);
     if (places.empty()) return;
     const int p = places[static_cast<size_t>(eng::random<int>(0, static_cast<int>(places.size()) - 1))];
     const eng::Point from = middleOnScreen(basket->getPlaceArea(BASKET_PLACES(p)));
-
-    eng::Point to;
-    switch (stage) {
-        case GAME_STAGE_TABLECLOTH:
-            to = middleOnScreen(game->getTableCloth()->getClothPlace());
-            break;
-        case GAME_STAGE_PLATES:
-            for (Plate* plate : game->getPlates())
-                if (!plate->isPlateOn()) to = onScreen(plate);
-            break;
-        case GAME_STAGE_CUPS:
-            for (Cup* cup : game->getCups())
-                if (!cup->isCupOn()) to = onScreen(cup);
-            break;
-        case GAME_STAGE_FOOD_PLATE:
-            to = onScreen(game->getFoodPlate());
-            break;
-        default:
-            to = onScreen(game->getThermos());
-            break;
-    }
-    drag(from, to, 20);
+    drag(from, whereToLay(game, item), 20);
 }
 
 void AutoPlayer::playMeal(SceneGame* game) {
-    // Chase about half of the insects on their way in; the others get their share.
-    for (int z = 0; z < 3; ++z) {
-        for (TowerDefenseAttacker* insect :
-             {static_cast<TowerDefenseAttacker*>(game->getAnts()[static_cast<size_t>(z)]),
-              static_cast<TowerDefenseAttacker*>(game->getLadybugs()[static_cast<size_t>(z)])}) {
+    if (chaseInsects(game)) return;
+    // Lay the table for the guests first, then let them eat and drink at a child's pace, so
+    // the insects find something on the way in.
+    if (serveGuests(game)) return;
+    if (eng::random<int>(0, 2) == 0 && feedGuests(game)) return;
+    wait(20);
+}
+
+// Chases about half of the insects on their way in; the others get their share.
+bool AutoPlayer::chaseInsects(SceneGame* game) {
+    for (size_t z = 0; z < MAX_SEATS; ++z) {
+        for (TowerDefenseAttacker* insect : {static_cast<TowerDefenseAttacker*>(game->getAnts()[z]),
+                                             static_cast<TowerDefenseAttacker*>(game->getLadybugs()[z])}) {
             if (insect->getTDAStatus() != TDA_ATTACKING || insect->isCarringLoot()) {
                 _chase.erase(insect);
                 continue;
             }
             const eng::Point at = onScreen(insect);
-            const eng::Size screen = game->getVisibleSize();
-            if (at.x < 10 || at.y < 10 || at.x > screen.width - 10 || at.y > screen.height - 10) continue;
-            // A tap there would also press the table's home button and leave the game unfinished.
-            if (nearHomeButton(game, at)) continue;
+            if (!isWorthATap(game, at)) continue;
             auto [decision, first] = _chase.try_emplace(insect, false);
             if (first) decision->second = eng::random<int>(0, 1) == 0;
             if (decision->second) {
                 _chase.erase(insect);
-                return tap(at);
+                tap(at);
+                return true;
             }
         }
     }
-    // Lay the table for the guests first, then let them eat and drink at a child's pace, so
-    // the insects find something on the way in.
+    return false;
+}
+
+// The lid off, food on an empty plate, a drink in an empty cup: the first that is due.
+bool AutoPlayer::serveGuests(SceneGame* game) {
     FoodPlate* serving = game->getFoodPlate();
-    if (serving->isLidOn()) return tap(middleOnScreen(serving->getLid()));
+    if (serving->isLidOn()) {
+        tap(middleOnScreen(serving->getLid()));
+        return true;
+    }
     if (serving->isThereSomethingToEat()) {
         for (Plate* plate : game->getPlates()) {
-            if (plate->isEmpty()) return drag(onScreen(serving), onScreen(plate), 20);
+            if (plate->isEmpty()) {
+                drag(onScreen(serving), onScreen(plate), 20);
+                return true;
+            }
         }
     }
     if (game->getThermos()->isFilled()) {
         for (Cup* cup : game->getCups()) {
-            if (!cup->isFilled()) return drag(onScreen(game->getThermos()), onScreen(cup), 20);
+            if (!cup->isFilled()) {
+                drag(onScreen(game->getThermos()), onScreen(cup), 20);
+                return true;
+            }
         }
     }
-    if (eng::random<int>(0, 2) == 0) {
-        for (Cup* cup : game->getCups()) {
-            if (cup->isFilled()) return tap(onScreen(cup));
-        }
-        for (Plate* plate : game->getPlates()) {
-            if (!plate->isEmpty()) return tap(onScreen(plate));
+    return false;
+}
+
+// A sip from the first full cup, else a bite from the first full plate.
+bool AutoPlayer::feedGuests(SceneGame* game) {
+    for (Cup* cup : game->getCups()) {
+        if (cup->isFilled()) {
+            tap(onScreen(cup));
+            return true;
         }
     }
-    wait(20);
+    for (Plate* plate : game->getPlates()) {
+        if (!plate->isEmpty()) {
+            tap(onScreen(plate));
+            return true;
+        }
+    }
+    return false;
 }

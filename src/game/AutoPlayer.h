@@ -12,6 +12,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Node.h"
+#include "game/GameStages.h"
 
 class SceneGame;
 class SceneStart;
@@ -37,12 +38,17 @@ private:
     void playGame(SceneGame* game);
     void playTable(SceneGame* game);
     void playMeal(SceneGame* game);
+    // The steps of the meal; each true when it queued a gesture.
+    bool chaseInsects(SceneGame* game);
+    bool serveGuests(SceneGame* game);
+    bool feedGuests(SceneGame* game);
+    void playResult(SceneGame* game);
 
     int _games;
     int _gamesFinished = 0;
     int _waitFrames = 0;
     int _gameOverFrames = 0;
-    int _lastStage = -1;
+    GAME_STAGES _lastStage = GAME_STAGE_NONE;
     const eng::Node* _lastScene = nullptr;
     std::deque<Step> _steps;
     // Per insect on its way in: whether this approach is chased away (decided once per approach).

@@ -1,5 +1,7 @@
 #include "game/SceneGame.h"
 
+#include <algorithm>
+
 #include "app/GameApplication.h"
 #include "bugs/Ant.h"
 #include "bugs/Ladybug.h"
@@ -23,17 +25,21 @@
 #include "table/Thermos.h"
 #include "ui/VQColorManager.h"
 
-eng::Scene* SceneGame::createScene() {
+eng::Scene* SceneGame::createScene(StageOrder order) {
     eng::Scene* scene = eng::Scene::create();
-    SceneGame* layer = create();
+    SceneGame* layer = create(order);
     if (!scene || !layer) return nullptr;
     scene->addChild(layer);
     scene->setBorderColor(Background::currentGroundColor());
     return scene;
 }
 
-SceneGame* SceneGame::create() {
-    auto* layer = new SceneGame();
+SceneGame* SceneGame::create(StageOrder order) {
+    if (!isPlayableOrder(order)) {
+        eng::warn("SceneGame: the stages cannot be played in this order");
+        return nullptr;
+    }
+    auto* layer = new SceneGame(order);
     return eng::autoreleaseIfBuilt(layer, layer->init());
 }
 
@@ -45,7 +51,7 @@ bool SceneGame::init() {
     listenToTouches();
     // In this order: the ground and the basket, the table, the scenery, the insects.
     if (!buildGround() || !buildSeats() || !buildServing() || !buildScenery() || !buildInsects()) return false;
-    setGameStage(GAME_STAGE_TABLECLOTH);
+    setGameStage(_stageOrder.front().stage);
     scheduleUpdate();
     return true;
 }
@@ -75,15 +81,16 @@ bool SceneGame::buildGround() {
 
 bool SceneGame::buildSeats() {
     const eng::Point C{_visibleSize.width * 0.5f, _visibleSize.height * 0.5f};
-    const std::array<eng::Point, 3> plateAt{{{C.x - 70, C.y - 90}, {C.x - 110, C.y + 120}, {C.x + 75, C.y + 85}}};
-    const std::array<eng::Point, 3> cupOffset{{{75, -5}, {-15, -74}, {-74, 15}}};
-    for (size_t seat = 0; seat < 3; ++seat) {
+    const std::array<eng::Point, MAX_SEATS> plateAt{
+        {{C.x - 70, C.y - 90}, {C.x - 110, C.y + 120}, {C.x + 75, C.y + 85}}};
+    const std::array<eng::Point, MAX_SEATS> cupOffset{{{75, -5}, {-15, -74}, {-74, 15}}};
+    for (size_t seat = 0; seat < MAX_SEATS; ++seat) {
         _plates[seat] = Plate::create();
         if (!_plates[seat]) return false;
         _plates[seat]->setPosition(plateAt[seat]);
         addChild(_plates[seat], 20);
     }
-    for (size_t seat = 0; seat < 3; ++seat) {
+    for (size_t seat = 0; seat < MAX_SEATS; ++seat) {
         _cups[seat] = Cup::create();
         if (!_cups[seat]) return false;
         _cups[seat]->setPosition(_plates[seat]->getPosition() + cupOffset[seat]);
@@ -129,12 +136,12 @@ bool SceneGame::buildScenery() {
 }
 
 bool SceneGame::buildInsects() {
-    for (size_t seat = 0; seat < 3; ++seat) {
+    for (size_t seat = 0; seat < MAX_SEATS; ++seat) {
         _ants[seat] = Ant::create();
         if (!_ants[seat]) return false;
         addChild(_ants[seat], 500);
     }
-    for (size_t seat = 0; seat < 3; ++seat) {
+    for (size_t seat = 0; seat < MAX_SEATS; ++seat) {
         _ladybugs[seat] = Ladybug::create();
         if (!_ladybugs[seat]) return false;
         addChild(_ladybugs[seat], 500);
@@ -145,13 +152,13 @@ bool SceneGame::buildInsects() {
     addChild(_towerDefenseManager, 10);
 
     // Plates first: the hiding places are drawn from where the plates stand.
-    for (int z = 0; z < 3; ++z) _towerDefenseManager->registerPlateForZone(_plates[z], ZONE(z));
-    for (int z = 0; z < 3; ++z) _towerDefenseManager->registerCupForZone(_cups[z], ZONE(z));
-    for (int z = 0; z < 3; ++z) {
+    for (int z = 0; z < MAX_SEATS; ++z) _towerDefenseManager->registerPlateForZone(_plates[z], ZONE(z));
+    for (int z = 0; z < MAX_SEATS; ++z) _towerDefenseManager->registerCupForZone(_cups[z], ZONE(z));
+    for (int z = 0; z < MAX_SEATS; ++z) {
         _towerDefenseManager->registerAntForZone(_ants[z], ZONE(z));
         _ants[z]->setPosition(_towerDefenseManager->getHideLocation(ZONE(z)));
     }
-    for (int z = 0; z < 3; ++z) {
+    for (int z = 0; z < MAX_SEATS; ++z) {
         _towerDefenseManager->registerLadybugForZone(_ladybugs[z], ZONE(z));
         _ladybugs[z]->setPosition(_towerDefenseManager->getHideLocation(ZONE(z)));
     }
@@ -159,29 +166,29 @@ bool SceneGame::buildInsects() {
 }
 
 void SceneGame::setGameStage(GAME_STAGES stage) {
+    const int index = stageIndex(_stageOrder, stage);
+    if (index < 0) return;
+    _stageIndex = static_cast<size_t>(index);
     _gameStage = stage;
-    switch (stage) {
-        case GAME_STAGE_TABLECLOTH:
-        case GAME_STAGE_PLATES:
-        case GAME_STAGE_CUPS:
-        case GAME_STAGE_FOOD_PLATE:
-        case GAME_STAGE_THERMOS:
-            _basket->show(BASKET_SHOW(stage));
+    switch (getStage().kind) {
+        case STAGE_KIND_LAY_ONE:
+        case STAGE_KIND_LAY_AT_SEATS:
+            _basket->show(getStage().offers);
             break;
-        case GAME_STAGE_PLAY:
+        case STAGE_KIND_PLAY:
             _foodPlate->removeLid();
             _towerDefenseManager->start();
             break;
-        case GAME_STAGE_GAME_OVER:
+        case STAGE_KIND_GAME_OVER:
             requestInterstitial();
-            ++GameApplication::adCount;
+            GameApplication::countGameOver();
             _gameOverBox->show(_towerDefenseManager->getScorePeeps(), _towerDefenseManager->getScoreFriends());
             break;
     }
 }
 
 void SceneGame::requestInterstitial() {
-    if (GameApplication::adCount % 2 != 0) {
+    if (GameApplication::getAdCount() % 2 != 0) {
         eng::ads::chartboostShow("Default");
     } else if (eng::ads::adMobIsAvailable("inter")) {
         eng::ads::adMobShow("inter");
@@ -189,15 +196,16 @@ void SceneGame::requestInterstitial() {
 }
 
 void SceneGame::update(float) {
-    if (_gameStage != GAME_STAGE_PLAY) return;
+    if (getStage().kind != STAGE_KIND_PLAY) return;
     const bool nothingToEat =
-        !_foodPlate->isThereSomethingToEat() && _plates[0]->isEmpty() && _plates[1]->isEmpty() && _plates[2]->isEmpty();
-    const bool nothingToDrink =
-        !_thermos->isFilled() && !_cups[0]->isFilled() && !_cups[1]->isFilled() && !_cups[2]->isFilled();
+        !_foodPlate->isThereSomethingToEat() &&
+        std::all_of(_plates.begin(), _plates.end(), [](const Plate* plate) { return plate->isEmpty(); });
+    const bool nothingToDrink = !_thermos->isFilled() && std::none_of(_cups.begin(), _cups.end(),
+                                                                      [](const Cup* cup) { return cup->isFilled(); });
     if (!nothingToEat || !nothingToDrink) return;
     eng::log("GAME OVER");
     _towerDefenseManager->stop();
-    setGameStage(GAME_STAGE_GAME_OVER);
+    setGameStage(_stageOrder.back().stage);
 }
 
 void SceneGame::showPlatePlaces() {
@@ -213,10 +221,33 @@ void SceneGame::hideCupPlaces() {
     for (Cup* cup : _cups) cup->hideCupPlace();
 }
 
+void SceneGame::hidePlacesOf(TABLE_ITEM item) {
+    switch (item) {
+        case TABLE_ITEM_CLOTH:
+            _tableCloth->hideClothPlace();
+            break;
+        case TABLE_ITEM_PLATES:
+            hidePlatePlaces();
+            break;
+        case TABLE_ITEM_CUPS:
+            hideCupPlaces();
+            break;
+        case TABLE_ITEM_FOOD_PLATE:
+            _foodPlate->hideFoodPlatePlace();
+            break;
+        case TABLE_ITEM_THERMOS:
+            _thermos->hideThermosPlace();
+            break;
+        case TABLE_ITEM_NONE:
+            break;
+    }
+}
+
 void SceneGame::scheduleNextStage() {
     _basket->hide();
     _basket->stopAllActions();
-    const GAME_STAGES next = GAME_STAGES(_gameStage + 1);
+    if (_stageIndex + 1 >= _stageOrder.size()) return;
+    const GAME_STAGES next = _stageOrder[_stageIndex + 1].stage;
     _basket->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
                                              eng::CallFunc::create([this, next] { setGameStage(next); })));
 }

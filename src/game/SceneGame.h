@@ -14,6 +14,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/GameStages.h"
+#include "table/TableTypes.h"
 
 class Background;
 class Basket;
@@ -29,30 +31,26 @@ class GameOverBox;
 class Ant;
 class Ladybug;
 class TowerDefenseManager;
-enum BASKET_PLACES : int32_t;
-
-enum GAME_STAGES : int32_t {
-    GAME_STAGE_TABLECLOTH = 0,
-    GAME_STAGE_PLATES = 1,
-    GAME_STAGE_CUPS = 2,
-    GAME_STAGE_FOOD_PLATE = 3,
-    GAME_STAGE_THERMOS = 4,
-    GAME_STAGE_PLAY = 5,
-    GAME_STAGE_GAME_OVER = 6,
-};
 
 class SceneGame : public eng::Layer {
 public:
-    static constexpr int kTouchSlots = 5;
+    static constexpr int MAX_FINGERS = 5;
 
-    static eng::Scene* createScene();
-    static SceneGame* create();
+    // A game whose stages come in `order` (the game's own order unless a test asks for
+    // another); nullptr for an order that cannot be played.
+    static eng::Scene* createScene(StageOrder order = gameStageOrder());
+    static SceneGame* create(StageOrder order = gameStageOrder());
     ~SceneGame() override;
     bool init() override;
     void update(float dt) override;
 
+    // Enters `stage` and performs its entry action; a stage that is not in the order is ignored.
     void setGameStage(GAME_STAGES stage);
     GAME_STAGES getGameStage() const { return _gameStage; }
+    // The current stage's row of the order, its position there, and the whole order.
+    const GameStage& getStage() const { return _stageOrder[_stageIndex]; }
+    int getStageIndex() const { return static_cast<int>(_stageIndex); }
+    StageOrder getStageOrder() const { return _stageOrder; }
     // True from the first home or restart press on: the scene is on its way out.
     bool isLeaving() const { return _leaving; }
     void showPlatePlaces();
@@ -73,46 +71,46 @@ public:
     const eng::Size& getVisibleSize() const { return _visibleSize; }
     Basket* getBasket() const { return _basket; }
     TableCloth* getTableCloth() const { return _tableCloth; }
-    const std::array<Plate*, 3>& getPlates() const { return _plates; }
-    const std::array<Cup*, 3>& getCups() const { return _cups; }
+    const std::array<Plate*, MAX_SEATS>& getPlates() const { return _plates; }
+    const std::array<Cup*, MAX_SEATS>& getCups() const { return _cups; }
     FoodPlate* getFoodPlate() const { return _foodPlate; }
     Thermos* getThermos() const { return _thermos; }
-    const std::array<Ant*, 3>& getAnts() const { return _ants; }
-    const std::array<Ladybug*, 3>& getLadybugs() const { return _ladybugs; }
+    const std::array<Ant*, MAX_SEATS>& getAnts() const { return _ants; }
+    const std::array<Ladybug*, MAX_SEATS>& getLadybugs() const { return _ladybugs; }
     GameOverBox* getGameOverBox() const { return _gameOverBox; }
     const eng::Sprite* getHomeButton() const { return _homeButton; }
 
-    // The fields below are the scene's own; the tests read them.
+private:
+    friend struct TestPeer;
 
     eng::Size _visibleSize;
-    std::array<eng::Node*, kTouchSlots> _touchedNodes{};
-    std::array<bool, kTouchSlots> _touchFollows{};
+    std::array<eng::Node*, MAX_FINGERS> _touchedNodes{};
+    std::array<bool, MAX_FINGERS> _touchFollows{};
     Background* _background = nullptr;
     Basket* _basket = nullptr;
     TableCloth* _tableCloth = nullptr;
-    std::array<Plate*, 3> _plates{};
-    std::array<Cup*, 3> _cups{};
+    std::array<Plate*, MAX_SEATS> _plates{};
+    std::array<Cup*, MAX_SEATS> _cups{};
     FoodPlate* _foodPlate = nullptr;
     Thermos* _thermos = nullptr;
     Sky* _sky = nullptr;
     GameOverBox* _gameOverBox = nullptr;
     eng::Sprite* _homeButton = nullptr;
     GAME_STAGES _gameStage = GAME_STAGE_TABLECLOTH;
-    std::array<int32_t, kTouchSlots> _grabbedPlace{-1, -1, -1, -1, -1};
-    std::array<eng::Sprite*, kTouchSlots> _draggedCloth{};
-    std::array<Plate*, kTouchSlots> _draggedPlate{};
-    std::array<Cup*, kTouchSlots> _draggedCup{};
-    std::array<FoodPlate*, kTouchSlots> _draggedFoodPlate{};
-    std::array<ThermosIcon*, kTouchSlots> _draggedThermos{};
+    std::array<int32_t, MAX_FINGERS> _grabbedPlace{-1, -1, -1, -1, -1};
+    std::array<eng::Sprite*, MAX_FINGERS> _draggedCloth{};
+    std::array<Plate*, MAX_FINGERS> _draggedPlate{};
+    std::array<Cup*, MAX_FINGERS> _draggedCup{};
+    std::array<FoodPlate*, MAX_FINGERS> _draggedFoodPlate{};
+    std::array<ThermosIcon*, MAX_FINGERS> _draggedThermos{};
     eng::Point _thermosHome;
     int32_t _thermosTouchId = -1;
-    std::array<Food*, kTouchSlots> _draggedFood{};
-    std::array<Ant*, 3> _ants{};
-    std::array<Ladybug*, 3> _ladybugs{};
+    std::array<Food*, MAX_FINGERS> _draggedFood{};
+    std::array<Ant*, MAX_SEATS> _ants{};
+    std::array<Ladybug*, MAX_SEATS> _ladybugs{};
     TowerDefenseManager* _towerDefenseManager = nullptr;
 
-private:
-    SceneGame() = default;
+    explicit SceneGame(StageOrder order) : _stageOrder(order.begin(), order.end()) {}
     // The departures: the start screen, or a new game through the loading screen.
     // beginToLeave() is true only for the first press of any departure button: a second
     // departure would build a second start screen around the same gate and consent box.
@@ -132,9 +130,14 @@ private:
     bool noSlotHoldsPlace(int place) const;
     bool allPlacesReleased() const;
 
+    // The places of `item` (the cloth's, the seats' plate or cup places, ...) rest.
+    void hidePlacesOf(TABLE_ITEM item);
+
     // Fingers going down (SceneGameTouches.cpp), one step each. A true answer ends the list.
     void touchTableExtras(eng::Point P);
     bool beginTouchInStage(int id, eng::Point P);
+    // The grab of the item the current stage lays.
+    void grabFromBasket(int id, eng::Point P);
     template <class Take>
     void offerBasketPlaces(eng::Point P, Take take);
     // Puts the item under the finger at z-order 500, following it.
@@ -167,5 +170,7 @@ private:
     void putThermosBack(int id);
     void dropFoodOnPlate(int id, eng::Point P);
 
+    std::vector<GameStage> _stageOrder;
+    size_t _stageIndex = 0;
     bool _leaving = false;
 };

@@ -1,6 +1,8 @@
 // Fingers lifting (and cancelled touches, handled the same): laying the carried item at its
 // place or giving it back, moving the game on when a stage is complete, and in play putting the
 // thermos back and laying food on a free plate.
+#include <algorithm>
+
 #include "engine/scene/Sprite.h"
 #include "game/SceneGame.h"
 #include "sound/VQSoundManager.h"
@@ -19,7 +21,7 @@ void playSound(VQSOUNDFX fx) { VQSoundManager::getInstance()->playSoundFX(fx); }
 
 // The first of the seats that `fits`, or nullptr.
 template <class Seat, class Fits>
-Seat* firstOf(const std::array<Seat*, 3>& seats, Fits fits) {
+Seat* firstOf(const std::array<Seat*, MAX_SEATS>& seats, Fits fits) {
     for (Seat* seat : seats)
         if (fits(seat)) return seat;
     return nullptr;
@@ -43,14 +45,14 @@ bool SceneGame::allPlacesReleased() const {
 void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event*) {
     for (eng::Touch* touch : touches) {
         const int id = touch->getId();
-        if (id < 0 || id >= kTouchSlots) continue;
+        if (id < 0 || id >= MAX_FINGERS) continue;
         const eng::Point P = touch->getLocation();
         dropInStage(id, P);
         // An item carried on after its stage has gone (a late second serving plate, a fourth
         // cup) is not handled above, and its basket place must not stay taken for good.
         _grabbedPlace[id] = -1;
         discardCarriedFromBasket(id);
-        if (_gameStage == GAME_STAGE_PLAY) {
+        if (getStage().kind == STAGE_KIND_PLAY) {
             putThermosBack(id);
             dropFoodOnPlate(id, P);
         }
@@ -61,31 +63,26 @@ void SceneGame::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Eve
 
 void SceneGame::dropInStage(int id, eng::Point P) {
     const BASKET_PLACES place = BASKET_PLACES(_grabbedPlace[id]);
-    const bool fromBasket = place != BASKET_PLACE_NONE;
-    switch (_gameStage) {
-        case GAME_STAGE_TABLECLOTH:
-            if (_draggedCloth[id] && fromBasket) dropClothOnTable(id, place, P);
-            break;
-        case GAME_STAGE_PLATES:
-            dropPlateOnSeat(id, place, P);
-            break;
-        case GAME_STAGE_CUPS:
-            dropCupOnSeat(id, place, P);
-            break;
-        case GAME_STAGE_FOOD_PLATE:
-            if (_draggedFoodPlate[id] && fromBasket) dropFoodPlateOnTable(id, place, P);
-            break;
-        case GAME_STAGE_THERMOS:
-            if (_draggedThermos[id] && fromBasket) dropThermosOnTable(id, place, P);
-            break;
-        default:
-            break;
+    switch (getStage().lays) {
+        case TABLE_ITEM_CLOTH:
+            return dropClothOnTable(id, place, P);
+        case TABLE_ITEM_PLATES:
+            return dropPlateOnSeat(id, place, P);
+        case TABLE_ITEM_CUPS:
+            return dropCupOnSeat(id, place, P);
+        case TABLE_ITEM_FOOD_PLATE:
+            return dropFoodPlateOnTable(id, place, P);
+        case TABLE_ITEM_THERMOS:
+            return dropThermosOnTable(id, place, P);
+        case TABLE_ITEM_NONE:
+            return;
     }
 }
 
 // The cloth, the serving plate and the thermos each have one place: a late second one of the
 // same kind is simply dropped, the basket being on its way out already.
 void SceneGame::dropClothOnTable(int id, BASKET_PLACES place, eng::Point P) {
+    if (!_draggedCloth[id] || place == BASKET_PLACE_NONE) return;
     if (_tableCloth->clothPlaceContains(P)) {
         if (!_tableCloth->isClothOn()) {
             _tableCloth->addCloth(_basket->getTableClothTypeForPlace(place));
@@ -101,6 +98,7 @@ void SceneGame::dropClothOnTable(int id, BASKET_PLACES place, eng::Point P) {
 }
 
 void SceneGame::dropFoodPlateOnTable(int id, BASKET_PLACES place, eng::Point P) {
+    if (!_draggedFoodPlate[id] || place == BASKET_PLACE_NONE) return;
     if (_foodPlate->placeContains(P)) {
         if (!_foodPlate->isFoodPlateOn()) {
             _foodPlate->putFoodPlateLid(_basket->getFoodPlateTypeForPlace(place),
@@ -118,6 +116,7 @@ void SceneGame::dropFoodPlateOnTable(int id, BASKET_PLACES place, eng::Point P) 
 
 // The thermos is laid by overlap: the carried icon, not the finger's point, has to meet its place.
 void SceneGame::dropThermosOnTable(int id, BASKET_PLACES place, eng::Point P) {
+    if (!_draggedThermos[id] || place == BASKET_PLACE_NONE) return;
     if (_thermos->placeOverlapsIconAt(P, _draggedThermos[id]->getContentSize())) {
         if (!_thermos->isThermosOnPlace()) {
             _thermos->putOnPlaceWithDringType(_basket->getThermosTypeForPlace(place));
@@ -144,7 +143,8 @@ void SceneGame::dropPlateOnSeat(int id, BASKET_PLACES place, eng::Point P) {
             _basket->putbackPlateForPlace(place);
         }
     }
-    if (_plates[0]->isPlateOn() && _plates[1]->isPlateOn() && _plates[2]->isPlateOn()) scheduleNextStage();
+    if (std::all_of(_plates.begin(), _plates.end(), [](const Plate* plate) { return plate->isPlateOn(); }))
+        scheduleNextStage();
     _grabbedPlace[id] = -1;
     if (allPlacesReleased()) hidePlatePlaces();
 }
@@ -159,7 +159,7 @@ void SceneGame::dropCupOnSeat(int id, BASKET_PLACES place, eng::Point P) {
             _basket->putbackCupForPlace(place);
         }
     }
-    if (_cups[0]->isCupOn() && _cups[1]->isCupOn() && _cups[2]->isCupOn()) scheduleNextStage();
+    if (std::all_of(_cups.begin(), _cups.end(), [](const Cup* cup) { return cup->isCupOn(); })) scheduleNextStage();
     _grabbedPlace[id] = -1;
     if (allPlacesReleased()) hideCupPlaces();
 }
@@ -178,11 +178,7 @@ void SceneGame::discardCarriedFromBasket(int id) {
 // A piece grabbed while its stage was ending pulsed its place again, and no drop of a later
 // stage rests that place: once the last basket piece is let go, no finished stage's place pulses.
 void SceneGame::restPlacesOfStagesGone() {
-    if (_gameStage > GAME_STAGE_TABLECLOTH) _tableCloth->hideClothPlace();
-    if (_gameStage > GAME_STAGE_PLATES) hidePlatePlaces();
-    if (_gameStage > GAME_STAGE_CUPS) hideCupPlaces();
-    if (_gameStage > GAME_STAGE_FOOD_PLATE) _foodPlate->hideFoodPlatePlace();
-    if (_gameStage > GAME_STAGE_THERMOS) _thermos->hideThermosPlace();
+    for (size_t gone = 0; gone < _stageIndex; ++gone) hidePlacesOf(_stageOrder[gone].lays);
 }
 
 void SceneGame::putThermosBack(int id) {

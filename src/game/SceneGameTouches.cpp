@@ -26,18 +26,18 @@ void playEffect(VQSOUNDFX fx) { VQSoundManager::getInstance()->playSoundFX(fx); 
 } // namespace
 
 void SceneGame::beginToTouch(int id, eng::Node* node, bool follows) {
-    if (id < 0 || id >= kTouchSlots || isAlreadyTouched(node) || _touchedNodes[id]) return;
+    if (id < 0 || id >= MAX_FINGERS || isAlreadyTouched(node) || _touchedNodes[id]) return;
     _touchedNodes[id] = node;
     _touchFollows[id] = follows;
 }
 
 void SceneGame::moveTouch(int id, eng::Point location) {
-    if (id < 0 || id >= kTouchSlots || !_touchedNodes[id] || !_touchFollows[id]) return;
+    if (id < 0 || id >= MAX_FINGERS || !_touchedNodes[id] || !_touchFollows[id]) return;
     _touchedNodes[id]->setPosition(location);
 }
 
 void SceneGame::endTouch(int id) {
-    if (id < 0 || id >= kTouchSlots || !_touchedNodes[id]) return;
+    if (id < 0 || id >= MAX_FINGERS || !_touchedNodes[id]) return;
     _touchedNodes[id] = nullptr;
     _touchFollows[id] = false;
 }
@@ -58,37 +58,43 @@ bool SceneGame::noSlotHoldsPlace(int place) const {
 void SceneGame::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event*) {
     for (size_t i = 0; i < touches.size(); ++i) {
         const int id = touches[i]->getId();
-        if (i >= kTouchSlots || id < 0 || id >= kTouchSlots || _touchedNodes[id]) continue;
+        if (i >= MAX_FINGERS || id < 0 || id >= MAX_FINGERS || _touchedNodes[id]) continue;
         const eng::Point P = touches[i]->getLocation();
-        if (_gameStage != GAME_STAGE_GAME_OVER) touchTableExtras(P);
+        if (getStage().kind != STAGE_KIND_GAME_OVER) touchTableExtras(P);
         // A chased insect or a pressed result button ends the whole list.
         if (beginTouchInStage(id, P)) return;
     }
 }
 
 bool SceneGame::beginTouchInStage(int id, eng::Point P) {
-    switch (_gameStage) {
-        case GAME_STAGE_TABLECLOTH:
-            grabClothFromBasket(id, P);
+    switch (getStage().kind) {
+        case STAGE_KIND_LAY_ONE:
+        case STAGE_KIND_LAY_AT_SEATS:
+            grabFromBasket(id, P);
             return false;
-        case GAME_STAGE_PLATES:
-            grabPlateFromBasket(id, P);
-            return false;
-        case GAME_STAGE_CUPS:
-            grabCupFromBasket(id, P);
-            return false;
-        case GAME_STAGE_FOOD_PLATE:
-            grabFoodPlateFromBasket(id, P);
-            return false;
-        case GAME_STAGE_THERMOS:
-            grabThermosFromBasket(id, P);
-            return false;
-        case GAME_STAGE_PLAY:
+        case STAGE_KIND_PLAY:
             return tapInPlay(id, P);
-        case GAME_STAGE_GAME_OVER:
+        case STAGE_KIND_GAME_OVER:
             return pressResultButton(P);
     }
     return false;
+}
+
+void SceneGame::grabFromBasket(int id, eng::Point P) {
+    switch (getStage().lays) {
+        case TABLE_ITEM_CLOTH:
+            return grabClothFromBasket(id, P);
+        case TABLE_ITEM_PLATES:
+            return grabPlateFromBasket(id, P);
+        case TABLE_ITEM_CUPS:
+            return grabCupFromBasket(id, P);
+        case TABLE_ITEM_FOOD_PLATE:
+            return grabFoodPlateFromBasket(id, P);
+        case TABLE_ITEM_THERMOS:
+            return grabThermosFromBasket(id, P);
+        case TABLE_ITEM_NONE:
+            return;
+    }
 }
 
 void SceneGame::touchTableExtras(eng::Point P) {
@@ -201,13 +207,13 @@ bool SceneGame::tapInPlay(int id, eng::Point P) {
 }
 
 bool SceneGame::chaseInsect(eng::Point P) {
-    for (int z = 0; z < 3; ++z) {
+    for (int z = 0; z < MAX_SEATS; ++z) {
         if (!_ants[z]->canBeChasedAt(P)) continue;
         _towerDefenseManager->runAwayAnt(_ants[z], ZONE(z));
         playEffect(SFX_FRIEND_TAPPED);
         return true;
     }
-    for (int z = 0; z < 3; ++z) {
+    for (int z = 0; z < MAX_SEATS; ++z) {
         if (!_ladybugs[z]->canBeChasedAt(P)) continue;
         _towerDefenseManager->runAwayLadybug(_ladybugs[z], ZONE(z));
         playEffect(SFX_FRIEND_TAPPED);
@@ -283,19 +289,20 @@ bool SceneGame::pressResultButton(eng::Point P) {
 void SceneGame::onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event*) {
     for (eng::Touch* touch : touches) {
         const int id = touch->getId();
-        if (id < 0 || id >= kTouchSlots) continue;
+        if (id < 0 || id >= MAX_FINGERS) continue;
         const eng::Point P = touch->getLocation();
         turnCarriedItem(id);
-        if (_gameStage == GAME_STAGE_PLAY) pourFromThermos(id, P);
+        if (getStage().kind == STAGE_KIND_PLAY) pourFromThermos(id, P);
         moveTouch(id, P);
     }
 }
 
 void SceneGame::turnCarriedItem(int id) {
     const bool fromBasket = _grabbedPlace[id] != -1;
-    if (_gameStage == GAME_STAGE_PLATES && _draggedPlate[id] && fromBasket) _draggedPlate[id]->doPlateRotate();
-    if (_gameStage == GAME_STAGE_CUPS && _draggedCup[id] && fromBasket) _draggedCup[id]->doCupRotate();
-    if (_gameStage == GAME_STAGE_PLAY && _draggedFood[id])
+    const GameStage& stage = getStage();
+    if (stage.lays == TABLE_ITEM_PLATES && _draggedPlate[id] && fromBasket) _draggedPlate[id]->doPlateRotate();
+    if (stage.lays == TABLE_ITEM_CUPS && _draggedCup[id] && fromBasket) _draggedCup[id]->doCupRotate();
+    if (stage.kind == STAGE_KIND_PLAY && _draggedFood[id])
         _draggedFood[id]->setRotation(_draggedFood[id]->getRotation() + 1.0f);
 }
 

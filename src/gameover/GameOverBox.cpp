@@ -102,47 +102,57 @@ bool GameOverBox::init() {
     _content->setVisible(false);
     addChild(_content, 10);
 
-    const eng::Point outer{_visibleSize.width / 2, _visibleSize.height / 2};
-    _panelOuter = addPanel(_content, {277, 187}, outer, 9, COLOR_PANEL);
-    _panelInner = addPanel(_content, {270, 180}, outer, 10, COLOR_GREEN);
+    const eng::Point middle{_visibleSize.width / 2, _visibleSize.height / 2};
+    return buildPanel(middle) && buildGuests(middle) && buildFriends(middle) && buildScores(middle);
+}
+
+bool GameOverBox::buildPanel(eng::Point middle) {
+    _panelOuter = addPanel(_content, {277, 187}, middle, 9, COLOR_PANEL);
+    _panelInner = addPanel(_content, {270, 180}, middle, 10, COLOR_GREEN);
     if (!_panelOuter || !_panelInner) return false;
+    _buttonHome = addButton(_content, BUTTON_ROUND_HOME, middle + eng::Point{-50, -90});
+    _buttonRestart = addButton(_content, BUTTON_ROUND_RESTART, middle + eng::Point{50, -90});
+    return _buttonHome && _buttonRestart;
+}
 
-    _buttonHome = addButton(_content, BUTTON_ROUND_HOME, outer + eng::Point{-50, -90});
-    _buttonRestart = addButton(_content, BUTTON_ROUND_RESTART, outer + eng::Point{50, -90});
-    if (!_buttonHome || !_buttonRestart) return false;
-
-    // The guests: two big feet, then two small ones, left of centre.
-    const eng::Point foot0 = outer + eng::Point{-100, 70};
+// The guests: two big feet, then two small ones, left of centre.
+bool GameOverBox::buildGuests(eng::Point middle) {
+    const eng::Point foot0 = middle + eng::Point{-100, 70};
     const eng::Point feetAt[4] = {foot0, foot0 + eng::Point{30, 0}, foot0 + eng::Point{60, 10},
                                   foot0 + eng::Point{75, 10}};
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         _feet0[i] = addSprite(_content, "win_foot_0.png", feetAt[i], 31);
         _feet0Shadows[i] = addSprite(_content, "win_foot_0_shadow.png", feetAt[i] + eng::Point{0, -15}, 30);
     }
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         _feet1[i] = addSprite(_content, "win_foot_1.png", feetAt[2 + i], 31);
         _feet1Shadows[i] = addSprite(_content, "win_foot_1_shadow.png", feetAt[2 + i] + eng::Point{0, -10}, 30);
     }
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         if (!_feet0[i] || !_feet0Shadows[i] || !_feet1[i] || !_feet1Shadows[i]) return false;
     }
+    return true;
+}
 
-    // The Friends: two ants with a ladybug beside each, right of centre.
-    const eng::Point ant0 = outer + eng::Point{50, 70};
+// The Friends: two ants with a ladybug beside each, right of centre.
+bool GameOverBox::buildFriends(eng::Point middle) {
+    const eng::Point ant0 = middle + eng::Point{50, 70};
     const eng::Point antsAt[2] = {ant0, ant0 + eng::Point{20, 0}};
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         _winAnts[i] = addInsect<Ant>(_content, antsAt[i], 30, kCardAntScale);
         if (!_winAnts[i]) return false;
     }
     _winLadybugs[0] = addInsect<Ladybug>(_content, antsAt[0] + eng::Point{-25, 10}, 31, kCardLadybugScale);
     _winLadybugs[1] = addInsect<Ladybug>(_content, antsAt[1] + eng::Point{25, 10}, 31, kCardLadybugScale);
-    if (!_winLadybugs[0] || !_winLadybugs[1]) return false;
+    return _winLadybugs[0] && _winLadybugs[1];
+}
 
-    _labelPeeps = addLabel(_content, "0", outer + eng::Point{-50, -10});
-    _labelFriends = addLabel(_content, "0", outer + eng::Point{50, -10});
-    _labelColon = addLabel(_content, ":", outer + eng::Point{0, -5});
+// The two counts with a colon between, and a confetti shower beside each.
+bool GameOverBox::buildScores(eng::Point middle) {
+    _labelPeeps = addLabel(_content, "0", middle + eng::Point{-50, -10});
+    _labelFriends = addLabel(_content, "0", middle + eng::Point{50, -10});
+    _labelColon = addLabel(_content, ":", middle + eng::Point{0, -5});
     if (!_labelPeeps || !_labelFriends || !_labelColon) return false;
-
     _confettiPeeps = addConfetti(_content, _labelPeeps->getPosition() + eng::Point{-25, 0});
     _confettiFriends = addConfetti(_content, _labelFriends->getPosition() + eng::Point{25, 0});
     return _confettiPeeps && _confettiFriends;

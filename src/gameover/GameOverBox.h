@@ -41,6 +41,11 @@ public:
 
 private:
     GameOverBox() = default;
+    // The parts of the box, in the order init() builds them around the screen's middle.
+    bool buildPanel(eng::Point middle);
+    bool buildGuests(eng::Point middle);
+    bool buildFriends(eng::Point middle);
+    bool buildScores(eng::Point middle);
 
     eng::Size _visibleSize;
     eng::Scale9Sprite* _panelInner = nullptr;
@@ -63,8 +68,7 @@ private:
     bool _opened = false;
     eng::Layer* _content = nullptr;
 
-public:
-    // Read by the tests; the game goes through the getters above.
+    friend struct TestPeer;
     ButtonRound* _buttonHome = nullptr;
     ButtonRound* _buttonRestart = nullptr;
 };

@@ -16,8 +16,13 @@ WinConfettiPiece* WinConfettiPiece::create() {
     return eng::autoreleaseIfBuilt(piece, piece->init());
 }
 
+namespace {
+// The pictures win_confetti_0..5.png.
+constexpr int CONFETTI_LOOKS = 6;
+} // namespace
+
 bool WinConfettiPiece::init() {
-    const int look = eng::random<int>(0, 5);
+    const int look = eng::random<int>(0, CONFETTI_LOOKS - 1);
     if (!initWithSpriteFrameName("win_confetti_" + std::to_string(look) + ".png")) return false;
     _speed = drawSpeed();
     _spin = drawSpin();

@@ -19,9 +19,8 @@ class Background : public eng::LayerColor, public eng::PerSceneInstance<Backgrou
 public:
     static constexpr int ADDONS = 4;
 
-    // 0 grass, 1 snow, 2 sand; any other value looks like grass.
-    static int32_t _WEATHER;
-    // The start screen draws the next game's weather; every screen and the sky read it.
+    // The start screen draws the next game's weather (0 grass, 1 snow, 2 sand; any other value
+    // looks like grass); every screen and the sky read it.
     static void setWeather(int32_t weather) { _WEATHER = weather; }
     static int32_t getWeather() { return _WEATHER; }
     // The current weather's ground colour, as the screens and their borders fill with it.
@@ -50,7 +49,7 @@ private:
 
     eng::Size _visibleSize;
 
-public:
-    // Read by the tests; the game goes through animateAddonsAt.
+    friend struct TestPeer;
+    static int32_t _WEATHER;
     std::array<eng::Sprite*, ADDONS> _addons{};
 };

@@ -17,6 +17,8 @@ public:
     bool init() override;
     void update(float dt) override;
 
+private:
+    friend struct TestPeer;
     eng::Size _visibleSize;
     Ant* _ant = nullptr;
     Ladybug* _ladybug = nullptr;
@@ -25,7 +27,5 @@ public:
     double _timeLeft = 1.5;
     double _dotTimer = 0.25;
     eng::Point _target;
-
-private:
     SceneLoadGame() = default;
 };

@@ -145,8 +145,8 @@ void SceneStart::buildBasket() {
 void SceneStart::buildFood() {
     const float h = _visibleSize.height;
     for (int i = 0; i < kFoodPieces; ++i) {
-        const auto type = FOOD_TYPE(eng::random<int>(0, 5));
-        const auto variant = FOOD_VARIANT(eng::random<int>(0, 2));
+        const auto type = FOOD_TYPE(eng::random<int>(0, FOOD_KINDS - 1));
+        const auto variant = FOOD_VARIANT(eng::random<int>(0, FOOD_VARIANTS - 1));
         Food* piece = Food::createWithType(type, variant, 0, -1, 0);
         if (!piece) continue;
         piece->setPosition(parkedX(), h + 100);

@@ -33,7 +33,8 @@ public:
     VQParentGate* getParentGate() const { return _parentGate; }
     CookieEUBox* getCookieBox() const { return _cookieBox; }
 
-    // The fields below are the screen's own; the tests read them.
+private:
+    friend struct TestPeer;
 
     eng::Size _visibleSize;
     eng::Sprite* _logoBasket = nullptr;
@@ -53,7 +54,6 @@ public:
     bool _swayReady = true;
     bool _bobReady = true;
 
-private:
     SceneStart() = default;
     float parkedX() const;
     // Building, in the order init() calls them.

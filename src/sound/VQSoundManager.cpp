@@ -24,6 +24,35 @@ std::string variantOf(const char* stem) {
     return std::string(stem) + static_cast<char>('0' + eng::random<int>(0, 2)) + ".mp3";
 }
 
+// Each effect's file, or for the effects recorded three times the stem of their files.
+struct EffectFile {
+    VQSOUNDFX fx;
+    const char* file;
+    bool threeTakes;
+};
+
+constexpr EffectFile EFFECT_FILES[] = {
+    {SFX_BUTTON_CLICK, "buttonclick.mp3", false},
+    {SFX_BLANKET, "blanket.mp3", false},
+    {SFX_GRAB_PLATE, "grabPlate.mp3", false},
+    {SFX_PUT_PLATE, "putPlate.mp3", false},
+    {SFX_GRAB_CUP, "grabCup.mp3", false},
+    {SFX_PUT_CUP, "putCup.mp3", false},
+    {SFX_GRAB_FOOD_PLATE, "grabFoodPlate.mp3", false},
+    {SFX_PUT_FOOD_PLATE, "putFoodPlate.mp3", false},
+    {SFX_THERMOS_GRAB, "thermosGrab.mp3", false},
+    {SFX_THERMOS_PUT, "thermosPut.mp3", false},
+    {SFX_THERMOS_FILL, "thermosFill.mp3", false},
+    {SFX_FOOD_GRAB, "foodGrab.mp3", false},
+    {SFX_FOOD_PUT, "foodPut.mp3", false},
+    {SFX_ANT_MUNCH, "antMunch", true},
+    {SFX_LADYBUG_SIP, "lbSip", true},
+    {SFX_FRIEND_TAPPED, "friendTapped.mp3", false},
+    {SFX_PEEP_MUNCH, "peepMunch", true},
+    {SFX_PEEP_SIP, "peepSip", true},
+    {SFX_WIN, "win.mp3", false},
+};
+
 } // namespace
 
 VQSoundManager* VQSoundManager::_instance = nullptr;
@@ -55,46 +84,8 @@ bool VQSoundManager::init() {
 }
 
 std::string VQSoundManager::fileForSoundFX(VQSOUNDFX fx) {
-    switch (fx) {
-        case SFX_BUTTON_CLICK:
-            return "buttonclick.mp3";
-        case SFX_BLANKET:
-            return "blanket.mp3";
-        case SFX_GRAB_PLATE:
-            return "grabPlate.mp3";
-        case SFX_PUT_PLATE:
-            return "putPlate.mp3";
-        case SFX_GRAB_CUP:
-            return "grabCup.mp3";
-        case SFX_PUT_CUP:
-            return "putCup.mp3";
-        case SFX_GRAB_FOOD_PLATE:
-            return "grabFoodPlate.mp3";
-        case SFX_PUT_FOOD_PLATE:
-            return "putFoodPlate.mp3";
-        case SFX_THERMOS_GRAB:
-            return "thermosGrab.mp3";
-        case SFX_THERMOS_PUT:
-            return "thermosPut.mp3";
-        case SFX_THERMOS_FILL:
-            return "thermosFill.mp3";
-        case SFX_FOOD_GRAB:
-            return "foodGrab.mp3";
-        case SFX_FOOD_PUT:
-            return "foodPut.mp3";
-        case SFX_ANT_MUNCH:
-            return variantOf("antMunch");
-        case SFX_LADYBUG_SIP:
-            return variantOf("lbSip");
-        case SFX_FRIEND_TAPPED:
-            return "friendTapped.mp3";
-        case SFX_PEEP_MUNCH:
-            return variantOf("peepMunch");
-        case SFX_PEEP_SIP:
-            return variantOf("peepSip");
-        case SFX_WIN:
-            return "win.mp3";
-    }
+    for (const EffectFile& entry : EFFECT_FILES)
+        if (entry.fx == fx) return entry.threeTakes ? variantOf(entry.file) : entry.file;
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "table/Basket.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -7,8 +8,13 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "table/Cup.h"
+#include "table/CupsIcon.h"
+#include "table/FoodPlate.h"
+#include "table/Plate.h"
+#include "table/PlatesIcon.h"
 #include "table/TableCloth.h"
 #include "table/Thermos.h"
+#include "table/ThermosIcon.h"
 #include "ui/HitTest.h"
 
 namespace {
@@ -16,20 +22,43 @@ namespace {
 constexpr eng::Point SHOWN{0, 0};
 constexpr eng::Point HIDDEN{0, -100};
 // Slot i's place area; the outer slots stand 75 to either side of the middle one.
-constexpr std::array<eng::Point, 3> PLACE_AREA{{{-75, -21}, {0, -21}, {75, -21}}};
-constexpr std::array<eng::Point, 3> BELT{{{-75, -42}, {0, -42}, {75, -42}}};
+constexpr std::array<eng::Point, Basket::SLOTS> PLACE_AREA{{{-75, -21}, {0, -21}, {75, -21}}};
+constexpr std::array<eng::Point, Basket::SLOTS> BELT{{{-75, -42}, {0, -42}, {75, -42}}};
 
 bool isSlot(BASKET_PLACES place) { return place >= BASKET_PLACE_LEFT && place <= BASKET_PLACE_RIGHT; }
 
-// The six kinds in a random order: a forward shuffle driven by the 48-bit generator.
+// The kinds 0..count-1 in a random order: a forward shuffle driven by the 48-bit generator.
 template <class Kind>
-void shuffleKinds(std::vector<Kind>& kinds) {
+void shuffleKinds(std::vector<Kind>& kinds, int count) {
     kinds.clear();
-    for (int k = 0; k < ITEM_KINDS; ++k) kinds.push_back(static_cast<Kind>(k));
+    for (int k = 0; k < count; ++k) kinds.push_back(static_cast<Kind>(k));
     for (size_t i = 1; i < kinds.size(); ++i) {
         const auto j = static_cast<size_t>(Basket::myrandom(static_cast<int>(i + 1)));
         if (i != j) std::swap(kinds[i], kinds[j]);
     }
+}
+
+bool isTableware(BASKET_SHOW what) { return what == BASKET_SHOW_PLATES || what == BASKET_SHOW_CUPS; }
+
+// How the slots' icons stand: their scale and their offset from the place areas.
+struct IconLook {
+    float scale;
+    eng::Point offset;
+};
+IconLook iconLook(BASKET_SHOW what) {
+    switch (what) {
+        case BASKET_SHOW_TABLECLOTHS:
+            return {0.7f, {-10, -10}};
+        case BASKET_SHOW_PLATES:
+        case BASKET_SHOW_CUPS:
+            return {0.8f, {-1, -10}};
+        case BASKET_SHOW_FOOD_PLATES:
+            return {0.5f, {-10, -10}};
+        case BASKET_SHOW_THERMOSES:
+        case BASKET_SHOW_NONE:
+            break;
+    }
+    return {0.5f, {10, 10}};
 }
 } // namespace
 
@@ -103,69 +132,63 @@ void Basket::show(BASKET_SHOW what) {
 void Basket::fillSlots(BASKET_SHOW what) {
     // Icons of a stage whose hide was cut short must not stay in the basket.
     removeIcons();
-    if (what != BASKET_SHOW_CUPS) srand48(static_cast<long>(eng::clockSeconds()));
-    switch (what) {
-        case BASKET_SHOW_TABLECLOTHS:
-            shuffleKinds(_tableClothTypes);
-            break;
-        case BASKET_SHOW_PLATES:
-            shuffleKinds(_plateTypes);
-            break;
-        case BASKET_SHOW_CUPS:
-            // Cups copy the offered plates, slot for slot; without plates there are none.
-            _cupTypes.clear();
-            if (_plateTypes.size() > SLOTS) _cupTypes.assign(_plateTypes.begin(), _plateTypes.begin() + SLOTS);
-            break;
-        case BASKET_SHOW_FOOD_PLATES:
-            shuffleKinds(_foodTypes);
-            break;
-        case BASKET_SHOW_THERMOSES:
-            shuffleKinds(_drinkTypes);
-            break;
-        default:
-            return;
-    }
-
+    drawKinds(what);
+    const IconLook look = iconLook(what);
     for (size_t i = 0; i < SLOTS; ++i) {
-        eng::Node* icon = nullptr;
-        float scale = 1;
-        eng::Point offset;
-        switch (what) {
-            case BASKET_SHOW_TABLECLOTHS:
-                icon = _tableClothIcons[i] = TableCloth::getIconForType(_tableClothTypes[i]);
-                scale = 0.7f;
-                offset = {-10, -10};
-                break;
-            case BASKET_SHOW_PLATES:
-                icon = _plateIcons[i] = Plate::getIconForType(_plateTypes[i]);
-                scale = 0.8f;
-                offset = {-1, -10};
-                break;
-            case BASKET_SHOW_CUPS:
-                if (i < _cupTypes.size()) icon = _cupIcons[i] = Cup::getIconForType(_cupTypes[i]);
-                scale = 0.8f;
-                offset = {-1, -10};
-                break;
-            case BASKET_SHOW_FOOD_PLATES: {
-                const auto variant = static_cast<FOOD_VARIANT>(eng::random<int>(0, FOOD_VARIANTS - 1));
-                icon = _foodPlates[i] = FoodPlate::createWithType(_foodTypes[i], variant);
-                scale = 0.5f;
-                offset = {-10, -10};
-                break;
-            }
-            case BASKET_SHOW_THERMOSES:
-                icon = _thermosIcons[i] = Thermos::getIconForType(_drinkTypes[i]);
-                scale = 0.5f;
-                offset = {10, 10};
-                break;
-            default:
-                break;
-        }
+        eng::Node* icon = makeIcon(what, i);
         if (!icon) continue;
-        icon->setScale(scale);
-        icon->setPosition(PLACE_AREA[i] + offset);
+        icon->setScale(look.scale);
+        icon->setPosition(PLACE_AREA[i] + look.offset);
         _iconLayer->addChild(icon);
     }
+}
+
+// Plates and cups share the designs of one game: whichever of the two the basket shows first
+// draws them (from a generator seeded by the clock, as every drawn offer), the other copies
+// them slot for slot and draws nothing.
+void Basket::drawKinds(BASKET_SHOW what) {
+    if (isTableware(what) && _tablewareDrawnFor != BASKET_SHOW_NONE && _tablewareDrawnFor != what) {
+        const auto& drawn = what == BASKET_SHOW_CUPS ? _plateTypes : _cupTypes;
+        auto& copy = what == BASKET_SHOW_CUPS ? _cupTypes : _plateTypes;
+        copy.assign(drawn.begin(), drawn.begin() + std::min<std::ptrdiff_t>(SLOTS, std::ssize(drawn)));
+        return;
+    }
+    srand48(static_cast<long>(eng::clockSeconds()));
+    if (isTableware(what)) _tablewareDrawnFor = what;
+    switch (what) {
+        case BASKET_SHOW_TABLECLOTHS:
+            return shuffleKinds(_tableClothTypes, TABLECLOTH_KINDS);
+        case BASKET_SHOW_PLATES:
+            return shuffleKinds(_plateTypes, TABLEWARE_KINDS);
+        case BASKET_SHOW_CUPS:
+            return shuffleKinds(_cupTypes, TABLEWARE_KINDS);
+        case BASKET_SHOW_FOOD_PLATES:
+            return shuffleKinds(_foodTypes, FOOD_KINDS);
+        case BASKET_SHOW_THERMOSES:
+            return shuffleKinds(_drinkTypes, DRINK_KINDS);
+        case BASKET_SHOW_NONE:
+            return;
+    }
+}
+
+// The icon of the slot's kind, recorded as the slot's; nullptr when the offer has no such slot.
+eng::Node* Basket::makeIcon(BASKET_SHOW what, size_t slot) {
+    switch (what) {
+        case BASKET_SHOW_TABLECLOTHS:
+            return _tableClothIcons[slot] = TableCloth::getIconForType(_tableClothTypes[slot]);
+        case BASKET_SHOW_PLATES:
+            return slot < _plateTypes.size() ? _plateIcons[slot] = Plate::getIconForType(_plateTypes[slot]) : nullptr;
+        case BASKET_SHOW_CUPS:
+            return slot < _cupTypes.size() ? _cupIcons[slot] = Cup::getIconForType(_cupTypes[slot]) : nullptr;
+        case BASKET_SHOW_FOOD_PLATES:
+            return _foodPlates[slot] = FoodPlate::createWithType(
+                       _foodTypes[slot], static_cast<FOOD_VARIANT>(eng::random<int>(0, FOOD_VARIANTS - 1)));
+        case BASKET_SHOW_THERMOSES:
+            return _thermosIcons[slot] = Thermos::getIconForType(_drinkTypes[slot]);
+        case BASKET_SHOW_NONE:
+            break;
+    }
+    return nullptr;
 }
 
 void Basket::hide() {
@@ -184,7 +207,7 @@ void Basket::removeIcons() {
 }
 
 template <class Icon, class Kind>
-Icon* Basket::slotIcon(BASKET_SHOW stage, const std::vector<Kind>& kinds, const std::array<Icon*, 3>& icons,
+Icon* Basket::slotIcon(BASKET_SHOW stage, const std::vector<Kind>& kinds, const std::array<Icon*, SLOTS>& icons,
                        BASKET_PLACES place) const {
     if (_currentShow != stage || kinds.empty() || !isSlot(place)) return nullptr;
     return icons[static_cast<size_t>(place)];

@@ -10,29 +10,12 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/PerSceneInstance.h"
 #include "engine/scene/Sprite.h"
-#include "table/CupsIcon.h"
-#include "table/FoodPlate.h"
-#include "table/PlatesIcon.h"
 #include "table/TableTypes.h"
-#include "table/ThermosIcon.h"
 
-// What the basket offers; 0..4 equal the game stage that shows them.
-enum BASKET_SHOW : int32_t {
-    BASKET_SHOW_NONE = -1,
-    BASKET_SHOW_TABLECLOTHS = 0,
-    BASKET_SHOW_PLATES = 1,
-    BASKET_SHOW_CUPS = 2,
-    BASKET_SHOW_FOOD_PLATES = 3,
-    BASKET_SHOW_THERMOSES = 4,
-};
-
-// A slot of the basket; every per-slot operation ignores BASKET_PLACE_NONE.
-enum BASKET_PLACES : int32_t {
-    BASKET_PLACE_NONE = -1,
-    BASKET_PLACE_LEFT = 0,
-    BASKET_PLACE_MIDDLE = 1,
-    BASKET_PLACE_RIGHT = 2,
-};
+class CupsIcon;
+class FoodPlate;
+class PlatesIcon;
+class ThermosIcon;
 
 class Basket : public eng::Layer, public eng::PerSceneInstance<Basket> {
     friend class eng::PerSceneInstance<Basket>;
@@ -80,9 +63,11 @@ private:
     Basket() = default;
     // The slot's index when `stage` is shown, its list is filled and the slot's icon exists.
     template <class Icon, class Kind>
-    Icon* slotIcon(BASKET_SHOW stage, const std::vector<Kind>& kinds, const std::array<Icon*, 3>& icons,
+    Icon* slotIcon(BASKET_SHOW stage, const std::vector<Kind>& kinds, const std::array<Icon*, SLOTS>& icons,
                    BASKET_PLACES place) const;
     void fillSlots(BASKET_SHOW what);
+    void drawKinds(BASKET_SHOW what);
+    eng::Node* makeIcon(BASKET_SHOW what, size_t slot);
     void removeIcons();
 
     eng::Layer* _iconLayer = nullptr;
@@ -91,21 +76,22 @@ private:
     eng::Sprite* _leftUp = nullptr;
     eng::Sprite* _rightSide = nullptr;
     eng::Sprite* _rightUp = nullptr;
-    std::array<eng::Sprite*, 3> _belts{};
+    std::array<eng::Sprite*, SLOTS> _belts{};
     BASKET_SHOW _currentShow = BASKET_SHOW_NONE;
+    // Which of plates and cups drew the tableware designs the other copies; NONE before either.
+    BASKET_SHOW _tablewareDrawnFor = BASKET_SHOW_NONE;
     std::vector<TABLECLOTH_TYPE> _tableClothTypes;
-    std::array<eng::Layer*, 3> _tableClothIcons{};
+    std::array<eng::Layer*, SLOTS> _tableClothIcons{};
     std::vector<PLATE_TYPE> _plateTypes;
-    std::array<PlatesIcon*, 3> _plateIcons{};
+    std::array<PlatesIcon*, SLOTS> _plateIcons{};
     std::vector<PLATE_TYPE> _cupTypes;
-    std::array<CupsIcon*, 3> _cupIcons{};
+    std::array<CupsIcon*, SLOTS> _cupIcons{};
     std::vector<FOOD_TYPE> _foodTypes;
-    std::array<FoodPlate*, 3> _foodPlates{};
+    std::array<FoodPlate*, SLOTS> _foodPlates{};
     std::vector<DRINK_TYPE> _drinkTypes;
-    std::array<ThermosIcon*, 3> _thermosIcons{};
+    std::array<ThermosIcon*, SLOTS> _thermosIcons{};
 
-public:
-    // Read by the tests; the game goes through the queries above.
-    std::array<eng::Sprite*, 3> _placeAreas{};
+    friend struct TestPeer;
+    std::array<eng::Sprite*, SLOTS> _placeAreas{};
     eng::Layer* _container = nullptr;
 };

@@ -43,7 +43,6 @@ public:
 private:
     Cup() : Tableware("cup_", 0.4f) {}
 
-public:
-    // Read by the tests; the game goes through the queries above.
+    friend struct TestPeer;
     Drink* _drink = nullptr;
 };

@@ -44,7 +44,6 @@ private:
     int _maxLevel = 6;
     bool _isFilled = false;
 
-public:
-    // Read by the tests.
+    friend struct TestPeer;
     eng::Sprite* _base = nullptr;
 };

@@ -30,6 +30,9 @@ public:
 
 private:
     Food() = default;
+    bool buildStencil(bool chunk);
+    bool buildPicture();
+    bool cutChunk(int piece);
     void makeCrumbs();
 
     FOOD_TYPE _type = FOOD_TYPE_NONE;
@@ -37,7 +40,7 @@ private:
     int _maskRotation = 0;
     std::vector<eng::Sprite*> _pieces;
     eng::Sprite* _picture = nullptr;
-    std::array<eng::Sprite*, 6> _masks{};
+    std::array<eng::Sprite*, BITES> _masks{};
     eng::Sprite* _cutPiece = nullptr;
     eng::Node* _stencil = nullptr;
     eng::ClippingNode* _clip = nullptr;

@@ -61,8 +61,7 @@ private:
     bool _isLidOn = true;
     int _foodCount = 0;
 
-public:
-    // Read by the tests; the game goes through the queries above.
+    friend struct TestPeer;
     eng::Sprite* _place = nullptr;
     eng::Sprite* _plate = nullptr;
     eng::Sprite* _lid = nullptr;

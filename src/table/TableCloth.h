@@ -42,7 +42,6 @@ private:
     VQSpriteRepeat* _cloth = nullptr;
     TABLECLOTH_TYPE _type = TABLECLOTH_TYPE_NONE;
 
-public:
-    // Read by the tests; the game goes through the query above.
+    friend struct TestPeer;
     eng::Scale9Sprite* _clothPlace = nullptr;
 };

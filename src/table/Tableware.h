@@ -40,8 +40,7 @@ private:
     float _placeScale;
     uint8_t _placeOpacity = 55;
 
-public:
-    // Read by the tests; the game goes through the queries above.
+    friend struct TestPeer;
     eng::Sprite* _picture = nullptr;
     eng::Sprite* _place = nullptr;
 };

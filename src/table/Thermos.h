@@ -49,14 +49,9 @@ private:
     float _placeScale = 0.5f;
     bool _isMoving = false;
 
-public:
-    // Read by the tests; the game goes through the queries above.
+    friend struct TestPeer;
     Drink* _drink = nullptr;
-
-private:
     eng::Sprite* _side = nullptr;
-
-public:
     eng::Sprite* _top = nullptr;
     eng::Sprite* _place = nullptr;
 };

@@ -45,15 +45,11 @@ public:
 protected:
     ButtonBase() = default;
 
-public:
-    // Read by the tests.
+    friend struct TestPeer;
     eng::Scale9Sprite* _shadow = nullptr;
     eng::Sprite* _icon = nullptr;
     eng::Label* _label = nullptr;
 
-protected:
     BUTTONBASE_TYPE _buttonType = BUTTONBASE_NONE;
-
-public:
     eng::Scale9Sprite* _face = nullptr;
 };

@@ -28,8 +28,6 @@ protected:
     ButtonRound() = default;
 
     BUTTON_ROUND_TYPE _roundType = BUTTON_ROUND_PLAY;
-
-public:
-    // Read by the tests and by screens that place things beside it.
+    friend struct TestPeer;
     eng::Sprite* _picture = nullptr;
 };

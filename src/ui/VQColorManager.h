@@ -1,7 +1,7 @@
 // The game's named colour palette: turns a VQColor into the colour it stands for, with alpha
-// (colour layers) or without (tints). A fixed table; holds no state and owns nothing. Callers
-// compute some values (drink 100 + type, crumbs 200 + 10 * food + variant), so the numbers
-// are fixed; any value outside the table is opaque black.
+// (colour layers) or without (tints). A fixed table; holds no state and owns nothing. The drinks'
+// and the crumbs' colours are tables of their own below; any value outside the palette is
+// opaque black.
 #pragma once
 #include <cstdint>
 
@@ -43,6 +43,16 @@ enum VQColor : int32_t {
     COLOR_DARK_RED = 301,
     COLOR_PAPER = 900,
     COLOR_INK = 901,
+};
+
+// The colour of drink d (0..5).
+inline constexpr VQColor DRINK_COLORS[] = {COLOR_DRINK_0, COLOR_DRINK_1, COLOR_DRINK_2,
+                                           COLOR_DRINK_3, COLOR_DRINK_4, COLOR_DRINK_5};
+// The crumbs' tint of food t (0..5) in variant v (0..2).
+inline constexpr VQColor FOOD_COLORS[][3] = {
+    {COLOR_FOOD_0_0, COLOR_FOOD_0_1, COLOR_FOOD_0_2}, {COLOR_FOOD_1_0, COLOR_FOOD_1_1, COLOR_FOOD_1_2},
+    {COLOR_FOOD_2_0, COLOR_FOOD_2_1, COLOR_FOOD_2_2}, {COLOR_FOOD_3_0, COLOR_FOOD_3_1, COLOR_FOOD_3_2},
+    {COLOR_FOOD_4_0, COLOR_FOOD_4_1, COLOR_FOOD_4_2}, {COLOR_FOOD_5_0, COLOR_FOOD_5_1, COLOR_FOOD_5_2},
 };
 
 class VQColorManager {

@@ -26,6 +26,7 @@
 #include "scenes/SceneStart.h"
 #include "scenes/ScenesFixture.h"
 #include "support/EngineReset.h"
+#include "support/TestPeer.h"
 
 namespace fs = std::filesystem;
 
@@ -40,11 +41,11 @@ protected:
         folder = pattern;
         savedPath = eng::SettingsStore::getInstance()->getFilePath();
         eng::SettingsStore::getInstance()->setFilePath((folder / "settings.txt").string());
-        GameApplication::_EU_COOKIE = false;
+        TestPeer::euCookie() = false;
     }
     void TearDown() override {
         eng::SettingsStore::getInstance()->setFilePath(savedPath);
-        GameApplication::_EU_COOKIE = false;
+        TestPeer::euCookie() = false;
         fs::remove_all(folder);
     }
     fs::path folder;
@@ -56,7 +57,7 @@ TEST_F(GameApplicationTest, ClosingTheBoxOnceIsRememberedByTheNextLaunch) {
     EXPECT_FALSE(eng::SettingsStore(file).getBoolForKey("Skerrow_EUCOOKIE", false)) << "a fresh install shows the box";
 
     GameApplication::euCookieSeen();
-    EXPECT_TRUE(GameApplication::_EU_COOKIE);
+    EXPECT_TRUE(TestPeer::euCookie());
     eng::SettingsStore nextLaunch(file);
     EXPECT_TRUE(nextLaunch.getBoolForKey("Skerrow_EUCOOKIE", false));
 
@@ -101,7 +102,7 @@ TEST_F(GameApplicationTest, AnUnwritableSettingsFileStillHoldsTheFlagForThisRun)
     eng::SettingsStore::getInstance()->setFilePath((folder / "blocker" / "settings.txt").string());
     eng::LogCapture log;
     GameApplication::euCookieSeen();
-    EXPECT_TRUE(GameApplication::_EU_COOKIE);
+    EXPECT_TRUE(TestPeer::euCookie());
     EXPECT_TRUE(eng::SettingsStore::getInstance()->getBoolForKey("Skerrow_EUCOOKIE", false));
     EXPECT_FALSE(log.lines().empty()) << "the failed write is reported";
 }
@@ -188,7 +189,7 @@ TEST_P(LaunchScreenTest, ChoosesTheArtForTheFrameWidthAndRunsTheSplash) {
 
     SceneIntro* intro = running<SceneIntro>();
     ASSERT_NE(intro, nullptr);
-    EXPECT_NE(intro->_logoImage, nullptr) << "the splash found its art";
+    EXPECT_NE(TestPeer::_logoImage(intro), nullptr) << "the splash found its art";
     runFrames(150);
     EXPECT_NE(running<SceneStart>(), nullptr);
 }
@@ -213,8 +214,8 @@ TEST_F(LaunchTest, TheLogoHasTheSameDesignSizeAtEveryScale) {
         GameApplication app;
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         SceneIntro* intro = running<SceneIntro>();
-        ASSERT_TRUE(intro && intro->_logoImage) << width;
-        sizes.push_back(intro->_logoImage->getContentSize());
+        ASSERT_TRUE(intro && TestPeer::_logoImage(intro)) << width;
+        sizes.push_back(TestPeer::_logoImage(intro)->getContentSize());
     }
     for (const eng::Size& size : sizes) {
         EXPECT_NEAR(size.width, sizes[0].width, 1.0f);
@@ -375,15 +376,15 @@ class LaunchConsentTest : public LaunchTest, public ::testing::WithParamInterfac
 
 TEST_P(LaunchConsentTest, ReadsTheStoredConsentAndTheStartScreenFollowsIt) {
     if (GetParam().fileText) std::ofstream(_settingsFile) << GetParam().fileText;
-    GameApplication::_EU_COOKIE = !GetParam().consent;
+    TestPeer::euCookie() = !GetParam().consent;
     GameApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
-    EXPECT_EQ(GameApplication::_EU_COOKIE, GetParam().consent);
+    EXPECT_EQ(TestPeer::euCookie(), GetParam().consent);
     runFrames(150 + 30);
     SceneStart* screen = running<SceneStart>();
     ASSERT_NE(screen, nullptr);
-    ASSERT_NE(screen->_cookieBox, nullptr);
-    EXPECT_EQ(screen->_cookieBox->isOpened(), !GetParam().consent);
+    ASSERT_NE(TestPeer::_cookieBox(screen), nullptr);
+    EXPECT_EQ(TestPeer::_cookieBox(screen)->isOpened(), !GetParam().consent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, LaunchConsentTest,

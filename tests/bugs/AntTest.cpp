@@ -8,6 +8,7 @@
 #include "bugs/BugsFixture.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "support/TestPeer.h"
 #include "table/Food.h"
 
 using namespace bugstest;
@@ -70,7 +71,7 @@ TEST_F(AntTest, BodyLegsAndTapAreaAroundTheOrigin) {
     }
 
     eng::Sprite* shadow = spriteWithFrame(ant.get(), "shadow.png");
-    ASSERT_EQ(shadow, ant->_shadow);
+    ASSERT_EQ(shadow, TestPeer::_shadow(ant));
     EXPECT_EQ(shadow->getOpacity(), 0);
     EXPECT_EQ(shadow->getLocalZOrder(), 10);
     const eng::Rect tap = shadow->getBoundingBox();

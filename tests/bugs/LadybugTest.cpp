@@ -8,6 +8,7 @@
 #include "bugs/Ladybug.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "support/TestPeer.h"
 #include "table/DrinkDrop.h"
 
 using namespace bugstest;
@@ -58,10 +59,10 @@ TEST_F(LadybugTest, LooksAreEquallyLikelyAndTheWingsHangByTheLook) {
         EXPECT_EQ(left->getLocalZOrder(), 15);
         EXPECT_EQ(right->getLocalZOrder(), 15);
         EXPECT_EQ(up->getLocalZOrder(), 20) << "the shell lies over everything";
-        ASSERT_EQ(ladybug->_shadow, spriteWithFrame(ladybug.get(), "shadow.png"));
-        EXPECT_EQ(ladybug->_shadow->getOpacity(), 0);
-        EXPECT_FLOAT_EQ(ladybug->_shadow->getScale(), 0.35f);
-        EXPECT_EQ(ladybug->_shadow->getPosition(), eng::Point(0, 0));
+        ASSERT_EQ(TestPeer::_shadow(ladybug), spriteWithFrame(ladybug.get(), "shadow.png"));
+        EXPECT_EQ(TestPeer::_shadow(ladybug)->getOpacity(), 0);
+        EXPECT_FLOAT_EQ(TestPeer::_shadow(ladybug)->getScale(), 0.35f);
+        EXPECT_EQ(TestPeer::_shadow(ladybug)->getPosition(), eng::Point(0, 0));
     }
     for (int n = 0; n < 3; ++n) EXPECT_NEAR(counts[n], 200, 45) << "look " << n;
 }

@@ -12,13 +12,18 @@
 
 namespace gametest {
 
+// The game's stages with the cups laid before the plates: another order is an edit of the table.
+inline constexpr GameStage CUPS_BEFORE_PLATES[] = {GAME_STAGE_ORDER[0], GAME_STAGE_ORDER[2], GAME_STAGE_ORDER[1],
+                                                   GAME_STAGE_ORDER[3], GAME_STAGE_ORDER[4], GAME_STAGE_ORDER[5],
+                                                   GAME_STAGE_ORDER[6]};
+
 class GameTest : public uitest::ArtTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Replaces whatever runs with a new game (the old one is destroyed first, as in the app).
-    void newGame();
+    void newGame(StageOrder order = gameStageOrder());
 
     void touch(eng::TouchPhase phase, const std::vector<std::pair<int, eng::Point>>& touches);
     void down(int id, eng::Point at) { touch(eng::TouchPhase::Began, {{id, at}}); }
@@ -41,8 +46,12 @@ protected:
 
     // Lays the table with one finger, taking basket place 0 each time, until `stage` is entered.
     void playUntil(GAME_STAGES stage);
-    // Lays the stage's item (or, in stages 1 and 2, the item of `seat`), then waits for the next stage.
+    // Lays the stage's item (or, in a stage of seats, the item of `seat`).
     void layStageItem(int seat = 0);
+    // Lays the whole stage: its one item, or one at every seat.
+    void layStage();
+    // The stage that follows `stage` in this game's order; GAME_STAGE_NONE after the last.
+    GAME_STAGES stageAfter(GAME_STAGES stage) const;
 
     // Play: one piece from the serving plate onto the plate of `seat`, then `bites` taps on it.
     void serve(int seat, int bites);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/GameFixture.h"
+#include "support/TestPeer.h"
 #include "table/Basket.h"
 #include "table/Cup.h"
 #include "table/Food.h"
@@ -41,7 +42,7 @@ TEST_F(GameTest, AClothIsLaidOnlyOnItsPlaceAndALateSecondIsDiscarded) {
         newGame();
         _log->clear();
         runSeconds(0.25f);
-        const TABLECLOTH_TYPE type = game->_basket->getTableClothTypeForPlace(BASKET_PLACE_MIDDLE);
+        const TABLECLOTH_TYPE type = TestPeer::_basket(game)->getTableClothTypeForPlace(BASKET_PLACE_MIDDLE);
         down(0, basketPlace(1));
         const eng::Point at = c.onPlace ? clothPlace() : eng::Point{20, 240};
         move(0, at);
@@ -50,20 +51,20 @@ TEST_F(GameTest, AClothIsLaidOnlyOnItsPlaceAndALateSecondIsDiscarded) {
         // Place 1 is free again: the cloth laid next is the one given back when it went beside.
         down(1, basketPlace(c.onPlace ? 2 : 1));
         EXPECT_EQ(carried<eng::Sprite>(), 1);
-        EXPECT_EQ(game->_grabbedPlace[0], -1);
-        EXPECT_EQ(game->_touchedNodes[0], nullptr);
-        EXPECT_EQ(game->_tableCloth->isClothOn(), c.onPlace);
+        EXPECT_EQ(TestPeer::_grabbedPlace(game)[0], -1);
+        EXPECT_EQ(TestPeer::_touchedNodes(game)[0], nullptr);
+        EXPECT_EQ(TestPeer::_tableCloth(game)->isClothOn(), c.onPlace);
         EXPECT_EQ(played("blanket.mp3"), c.onPlace ? 1 : 0);
         runFrames(6);
         up(1, clothPlace());
         EXPECT_EQ(carried<eng::Sprite>(), 0);
         EXPECT_EQ(played("blanket.mp3"), 1); // the first laid cloth, either way
-        EXPECT_TRUE(game->_tableCloth->isClothOn());
+        EXPECT_TRUE(TestPeer::_tableCloth(game)->isClothOn());
         runFrames(7); // 0.2 s after the first drop: the late cloth did not put the change off
         EXPECT_EQ(game->getGameStage(), c.onPlace ? GAME_STAGE_PLATES : GAME_STAGE_TABLECLOTH);
         runFrames(7);
         EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLATES);
-        EXPECT_EQ(game->_tableCloth->getTableClothType(), type);
+        EXPECT_EQ(TestPeer::_tableCloth(game)->getTableClothType(), type);
     }
 }
 
@@ -80,22 +81,22 @@ TEST_F(GameTest, PlatesAndCupsGoToAFreeSeatUnderTheFingerOrBackToTheirBasketPlac
         const char* put;
     };
     const Kind plates{GAME_STAGE_PLATES,
-                      [this](int s) { return middle(game->_plates[size_t(s)]->_place); },
-                      [this](int s) { return game->_plates[size_t(s)]->isPlateOn(); },
-                      [this](int s) { return int(game->_plates[size_t(s)]->getPlateType()); },
-                      [this](int s) { return game->_plates[size_t(s)]->getPlateRotation(); },
-                      [this](int id) { return game->_draggedPlate[size_t(id)]->getPlateRotation(); },
-                      [this](BASKET_PLACES p) { return game->_basket->canGrabPlateForPlace(p); },
-                      [this](BASKET_PLACES p) { return int(game->_basket->getPlateTypeForPlace(p)); },
+                      [this](int s) { return middle(TestPeer::_place(TestPeer::_plates(game)[size_t(s)])); },
+                      [this](int s) { return TestPeer::_plates(game)[size_t(s)]->isPlateOn(); },
+                      [this](int s) { return int(TestPeer::_plates(game)[size_t(s)]->getPlateType()); },
+                      [this](int s) { return TestPeer::_plates(game)[size_t(s)]->getPlateRotation(); },
+                      [this](int id) { return TestPeer::_draggedPlate(game)[size_t(id)]->getPlateRotation(); },
+                      [this](BASKET_PLACES p) { return TestPeer::_basket(game)->canGrabPlateForPlace(p); },
+                      [this](BASKET_PLACES p) { return int(TestPeer::_basket(game)->getPlateTypeForPlace(p)); },
                       "putPlate.mp3"};
     const Kind cups{GAME_STAGE_CUPS,
-                    [this](int s) { return middle(game->_cups[size_t(s)]->_place); },
-                    [this](int s) { return game->_cups[size_t(s)]->isCupOn(); },
-                    [this](int s) { return int(game->_cups[size_t(s)]->getCupType()); },
-                    [this](int s) { return game->_cups[size_t(s)]->getCupRotation(); },
-                    [this](int id) { return game->_draggedCup[size_t(id)]->getCupRotation(); },
-                    [this](BASKET_PLACES p) { return game->_basket->canGrabCupForPlace(p); },
-                    [this](BASKET_PLACES p) { return int(game->_basket->getCupTypeForPlace(p)); },
+                    [this](int s) { return middle(TestPeer::_place(TestPeer::_cups(game)[size_t(s)])); },
+                    [this](int s) { return TestPeer::_cups(game)[size_t(s)]->isCupOn(); },
+                    [this](int s) { return int(TestPeer::_cups(game)[size_t(s)]->getCupType()); },
+                    [this](int s) { return TestPeer::_cups(game)[size_t(s)]->getCupRotation(); },
+                    [this](int id) { return TestPeer::_draggedCup(game)[size_t(id)]->getCupRotation(); },
+                    [this](BASKET_PLACES p) { return TestPeer::_basket(game)->canGrabCupForPlace(p); },
+                    [this](BASKET_PLACES p) { return int(TestPeer::_basket(game)->getCupTypeForPlace(p)); },
                     "putCup.mp3"};
     enum class Drop { FreeSeat, TakenSeat, Beside, CancelledOnFreeSeat };
     for (const Kind* kind : {&plates, &cups}) {
@@ -123,8 +124,8 @@ TEST_F(GameTest, PlatesAndCupsGoToAFreeSeatUnderTheFingerOrBackToTheirBasketPlac
                 EXPECT_EQ(kind->seatType(1), kind->placeType(BASKET_PLACE_RIGHT));
                 EXPECT_EQ(kind->seatRotation(1), rotation);
             }
-            EXPECT_EQ(game->_grabbedPlace[0], -1);
-            EXPECT_EQ(game->_touchedNodes[0], nullptr);
+            EXPECT_EQ(TestPeer::_grabbedPlace(game)[0], -1);
+            EXPECT_EQ(TestPeer::_touchedNodes(game)[0], nullptr);
             EXPECT_FALSE(kind->seatOn(2));
             touch(eng::TouchPhase::Ended, {{1, {300, 20}}, {2, {300, 20}}});
             runSeconds(0.5f);
@@ -158,22 +159,23 @@ TEST_F(GameTest, TheThermosIsLaidWhenTheCarriedIconOverlapsItsPlace) {
         runSeconds(0.25f);
         _log->clear();
         down(0, basketPlace(0));
-        ThermosIcon* icon = game->_draggedThermos[0];
+        ThermosIcon* icon = TestPeer::_draggedThermos(game)[0];
         ASSERT_NE(icon, nullptr);
         const eng::Size size = icon->getContentSize();
-        const eng::Rect place = game->_thermos->_place->getBoundingBox(); // as it pulses now
-        const eng::Point mid = game->_thermos->convertToWorldSpace({place.getMidX(), place.getMidY()});
+        const eng::Rect place = TestPeer::_place(TestPeer::_thermos(game))->getBoundingBox(); // as it pulses now
+        const eng::Point mid = TestPeer::_thermos(game)->convertToWorldSpace({place.getMidX(), place.getMidY()});
         const float along = c.direction.x != 0 ? place.size.width * 0.5f + c.iconShare * size.width
                                                : place.size.height * 0.5f + c.iconShare * size.height;
         const eng::Point at{mid.x + c.direction.x * (along - c.margin), mid.y + c.direction.y * (along - c.margin)};
         // Decided by the icon, not by the finger's point.
-        EXPECT_FALSE(place.containsPoint(game->_thermos->convertToNodeSpace(at)));
+        EXPECT_FALSE(place.containsPoint(TestPeer::_thermos(game)->convertToNodeSpace(at)));
         up(0, at);
-        EXPECT_EQ(game->_thermos->isThermosOnPlace(), c.laid);
+        EXPECT_EQ(TestPeer::_thermos(game)->isThermosOnPlace(), c.laid);
         EXPECT_EQ(played("thermosPut.mp3"), c.laid ? 1 : 0);
         EXPECT_EQ(carried<ThermosIcon>(), 0);
         if (c.laid) {
-            EXPECT_EQ(game->_thermos->getDrinkType(), game->_basket->getThermosTypeForPlace(BASKET_PLACE_LEFT));
+            EXPECT_EQ(TestPeer::_thermos(game)->getDrinkType(),
+                      TestPeer::_basket(game)->getThermosTypeForPlace(BASKET_PLACE_LEFT));
         }
         runSeconds(0.25f);
         EXPECT_EQ(game->getGameStage(), c.laid ? GAME_STAGE_PLAY : GAME_STAGE_THERMOS);
@@ -183,31 +185,31 @@ TEST_F(GameTest, TheThermosIsLaidWhenTheCarriedIconOverlapsItsPlace) {
 TEST_F(GameTest, FoodTurnsAsItIsCarriedAndIsLaidOnlyOnAnEmptyPlate) {
     playUntil(GAME_STAGE_PLAY);
     down(0, servingPoint());
-    Food* piece = game->_draggedFood[0];
+    Food* piece = TestPeer::_draggedFood(game)[0];
     ASSERT_NE(piece, nullptr);
     const float start = piece->getRotation();
-    const eng::Point plate1 = middle(game->_plates[1]->_picture);
+    const eng::Point plate1 = middle(TestPeer::_picture(TestPeer::_plates(game)[1]));
     for (int i = 0; i < 7; ++i) move(0, plate1);
     EXPECT_FLOAT_EQ(piece->getRotation(), start + 7);
     EXPECT_EQ(piece->getPosition(), plate1);
     up(0, plate1);
     EXPECT_EQ(carried<Food>(), 0);
-    ASSERT_FALSE(game->_plates[1]->isEmpty());
-    ASSERT_NE(foodOn(game->_plates[1]), nullptr);
-    EXPECT_FLOAT_EQ(foodOn(game->_plates[1])->getRotation(), start + 7);
+    ASSERT_FALSE(TestPeer::_plates(game)[1]->isEmpty());
+    ASSERT_NE(foodOn(TestPeer::_plates(game)[1]), nullptr);
+    EXPECT_FLOAT_EQ(foodOn(TestPeer::_plates(game)[1])->getRotation(), start + 7);
     EXPECT_EQ(played("foodPut.mp3"), 1);
 
     // Between the plates, or on a plate that has food: back onto the serving plate.
     for (const eng::Point at : {eng::Point{160, 420}, plate1}) {
         drag(0, servingPoint(), at);
         EXPECT_EQ(carried<Food>(), 0);
-        EXPECT_TRUE(game->_plates[0]->isEmpty());
-        EXPECT_TRUE(game->_plates[2]->isEmpty());
+        EXPECT_TRUE(TestPeer::_plates(game)[0]->isEmpty());
+        EXPECT_TRUE(TestPeer::_plates(game)[2]->isEmpty());
         EXPECT_EQ(played("foodPut.mp3"), 1);
     }
     // Five on the serving plate, one on plate 1: all of them can still be served.
     for (int i = 0; i < 5; ++i) serve(i % 2 == 0 ? 0 : 2, 6);
-    EXPECT_FALSE(game->_foodPlate->isThereSomethingToEat());
+    EXPECT_FALSE(TestPeer::_foodPlate(game)->isThereSomethingToEat());
 }
 
 TEST_F(GameTest, AnItemLiftedAfterItsStageHasGoneFreesItsBasketPlace) {
@@ -226,24 +228,20 @@ TEST_F(GameTest, AnItemLiftedAfterItsStageHasGoneFreesItsBasketPlace) {
         playUntil(c.carriedIn);
         runSeconds(0.25f);
         down(1, basketPlace(1));
-        ASSERT_EQ(game->_grabbedPlace[1], 1);
-        if (c.carriedIn == GAME_STAGE_CUPS) {
-            for (int seat = 0; seat < 3; ++seat) layStageItem(seat);
-        } else {
-            layStageItem();
-        }
+        ASSERT_EQ(TestPeer::_grabbedPlace(game)[1], 1);
+        layStage();
         runSeconds(0.25f);
-        ASSERT_EQ(game->getGameStage(), c.carriedIn + 1);
+        ASSERT_EQ(game->getGameStage(), stageAfter(c.carriedIn));
         up(1, {300, 20});
-        EXPECT_EQ(game->_grabbedPlace[1], -1);
+        EXPECT_EQ(TestPeer::_grabbedPlace(game)[1], -1);
         runSeconds(0.25f);
         down(2, basketPlace(1));
         if (c.carriedIn == GAME_STAGE_CUPS) {
-            EXPECT_NE(game->_draggedFoodPlate[2], nullptr);
+            EXPECT_NE(TestPeer::_draggedFoodPlate(game)[2], nullptr);
         } else {
-            EXPECT_NE(game->_draggedThermos[2], nullptr);
+            EXPECT_NE(TestPeer::_draggedThermos(game)[2], nullptr);
         }
-        EXPECT_EQ(game->_grabbedPlace[2], 1);
+        EXPECT_EQ(TestPeer::_grabbedPlace(game)[2], 1);
         up(2, {300, 20});
     }
 }
@@ -269,13 +267,13 @@ TEST_F(GameTest, APieceGrabbedAsItsStageEndsLeavesNoPlacePulsingOnTheLaidTable) 
         newGame();
         playUntil(c.stage);
         runSeconds(0.25f);
-        const eng::Node* place = game->_foodPlate->_place;
-        if (c.stage == GAME_STAGE_TABLECLOTH) place = game->_tableCloth->_clothPlace;
-        if (c.stage == GAME_STAGE_THERMOS) place = game->_thermos->_place;
+        const eng::Node* place = TestPeer::_place(TestPeer::_foodPlate(game));
+        if (c.stage == GAME_STAGE_TABLECLOTH) place = TestPeer::_clothPlace(TestPeer::_tableCloth(game));
+        if (c.stage == GAME_STAGE_THERMOS) place = TestPeer::_place(TestPeer::_thermos(game));
         layStageItem(); // moves on 0.2 s later
         ASSERT_EQ(game->getGameStage(), c.stage);
         down(1, basketPlace(1));
-        ASSERT_EQ(game->_grabbedPlace[1], 1) << "the basket still gives while it leaves";
+        ASSERT_EQ(TestPeer::_grabbedPlace(game)[1], 1) << "the basket still gives while it leaves";
         runSeconds(0.25f);
         ASSERT_GT(game->getGameStage(), c.stage);
         up(1, {300, 20});

@@ -2,6 +2,7 @@
 // the game-over test, the interstitial requests and the departures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/GameApplication.h"
@@ -16,6 +17,7 @@
 #include "scenery/Sky.h"
 #include "scenes/SceneLoadGame.h"
 #include "scenes/SceneStart.h"
+#include "support/TestPeer.h"
 #include "table/Basket.h"
 #include "table/Cup.h"
 #include "table/Food.h"
@@ -41,23 +43,23 @@ TEST_F(GameTest, TheTableStandsWhereTheSeatsAreAt320x480) {
         eng::Point at;
         int z;
     };
-    const eng::Size home = game->_homeButton->getContentSize();
+    const eng::Size home = TestPeer::_homeButton(game)->getContentSize();
     const Case cases[] = {
-        {"ground", game->_background, {0, 0}, 5},
-        {"basket", game->_basket, {160, game->_basket->getContentSize().height * 0.5f}, 15},
-        {"cloth", game->_tableCloth, {0, 0}, 10},
-        {"plate 0", game->_plates[0], {90, 150}, 20},
-        {"plate 1", game->_plates[1], {50, 360}, 20},
-        {"plate 2", game->_plates[2], {235, 325}, 20},
-        {"cup 0", game->_cups[0], {165, 145}, 21},
-        {"cup 1", game->_cups[1], {35, 286}, 21},
-        {"cup 2", game->_cups[2], {161, 340}, 21},
-        {"serving plate", game->_foodPlate, {230, 210}, 100},
-        {"thermos", game->_thermos, {130, 260}, 200},
-        {"sky", game->_sky, {160, 500}, 2000},
-        {"home button", game->_homeButton, {home.width * 0.5f + 10, 480 - home.height * 0.5f - 10}, 2500},
-        {"result box", game->_gameOverBox, {0, 0}, 3000},
-        {"attack manager", game->_towerDefenseManager, {0, 0}, 10},
+        {"ground", TestPeer::_background(game), {0, 0}, 5},
+        {"basket", TestPeer::_basket(game), {160, TestPeer::_basket(game)->getContentSize().height * 0.5f}, 15},
+        {"cloth", TestPeer::_tableCloth(game), {0, 0}, 10},
+        {"plate 0", TestPeer::_plates(game)[0], {90, 150}, 20},
+        {"plate 1", TestPeer::_plates(game)[1], {50, 360}, 20},
+        {"plate 2", TestPeer::_plates(game)[2], {235, 325}, 20},
+        {"cup 0", TestPeer::_cups(game)[0], {165, 145}, 21},
+        {"cup 1", TestPeer::_cups(game)[1], {35, 286}, 21},
+        {"cup 2", TestPeer::_cups(game)[2], {161, 340}, 21},
+        {"serving plate", TestPeer::_foodPlate(game), {230, 210}, 100},
+        {"thermos", TestPeer::_thermos(game), {130, 260}, 200},
+        {"sky", TestPeer::_sky(game), {160, 500}, 2000},
+        {"home button", TestPeer::_homeButton(game), {home.width * 0.5f + 10, 480 - home.height * 0.5f - 10}, 2500},
+        {"result box", TestPeer::_gameOverBox(game), {0, 0}, 3000},
+        {"attack manager", TestPeer::_towerDefenseManager(game), {0, 0}, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,11 +69,11 @@ TEST_F(GameTest, TheTableStandsWhereTheSeatsAreAt320x480) {
         EXPECT_FLOAT_EQ(c.node->getPositionY(), c.at.y);
         EXPECT_EQ(c.node->getLocalZOrder(), c.z);
     }
-    EXPECT_EQ(game->_thermosHome, (eng::Point{130, 260}));
-    EXPECT_EQ(game->_homeButton->getOpacity(), 125);
+    EXPECT_EQ(TestPeer::_thermosHome(game), (eng::Point{130, 260}));
+    EXPECT_EQ(TestPeer::_homeButton(game)->getOpacity(), 125);
     for (size_t z = 0; z < 3; ++z) {
-        for (eng::Node* insect :
-             {static_cast<eng::Node*>(game->_ants[z]), static_cast<eng::Node*>(game->_ladybugs[z])}) {
+        for (eng::Node* insect : {static_cast<eng::Node*>(TestPeer::_ants(game)[z]),
+                                  static_cast<eng::Node*>(TestPeer::_ladybugs(game)[z])}) {
             EXPECT_EQ(insect->getParent(), game);
             EXPECT_EQ(insect->getLocalZOrder(), 500);
             // Hidden off the screen until the attacks begin.
@@ -80,9 +82,11 @@ TEST_F(GameTest, TheTableStandsWhereTheSeatsAreAt320x480) {
         }
     }
     EXPECT_EQ(game->getGameStage(), GAME_STAGE_TABLECLOTH);
-    EXPECT_FALSE(game->_gameOverBox->isOpened());
+    EXPECT_FALSE(TestPeer::_gameOverBox(game)->isOpened());
 }
 
+// In the game's order and with the cups laid before the plates: each laid item moves the game
+// on along its order, and the whole game plays to its result.
 TEST_F(GameTest, EachLaidItemMovesTheGameOnOneStage0_2sLater) {
     struct Case {
         GAME_STAGES stage;
@@ -97,44 +101,59 @@ TEST_F(GameTest, EachLaidItemMovesTheGameOnOneStage0_2sLater) {
         {GAME_STAGE_FOOD_PLATE, "grabFoodPlate.mp3", "putFoodPlate.mp3", 1},
         {GAME_STAGE_THERMOS, "thermosGrab.mp3", "thermosPut.mp3", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stage);
-        ASSERT_EQ(game->getGameStage(), c.stage);
-        runSeconds(0.25f);
-        const int soundsBefore = playedAny("");
-        for (int seat = 0; seat < c.items; ++seat) {
-            if (seat == 2) {
-                // Two of three seats laid: the stage waits.
-                runSeconds(0.5f);
-                EXPECT_EQ(game->getGameStage(), c.stage);
+    for (StageOrder order : {gameStageOrder(), StageOrder(gametest::CUPS_BEFORE_PLATES)}) {
+        SCOPED_TRACE(order[1].stage == GAME_STAGE_CUPS ? "cups before plates" : "the game's order");
+        newGame(order);
+        _log->clear();
+        int laid = 0;
+        for (const GameStage& row : order) {
+            if (!row.laysTable()) break;
+            const Case& c =
+                *std::find_if(std::begin(cases), std::end(cases), [&](const Case& k) { return k.stage == row.stage; });
+            SCOPED_TRACE(c.stage);
+            ASSERT_EQ(game->getGameStage(), c.stage);
+            runSeconds(0.25f);
+            const int soundsBefore = playedAny("");
+            for (int seat = 0; seat < c.items; ++seat) {
+                if (seat == 2) {
+                    // Two of three seats laid: the stage waits.
+                    runSeconds(0.5f);
+                    EXPECT_EQ(game->getGameStage(), c.stage);
+                }
+                layStageItem(seat);
             }
-            layStageItem(seat);
+            EXPECT_EQ(playedAny(""), soundsBefore + c.items * (c.grab ? 2 : 1));
+            if (c.grab) {
+                EXPECT_EQ(played(c.grab), c.items);
+            }
+            EXPECT_EQ(played(c.put), c.items);
+            runFrames(11);
+            EXPECT_EQ(game->getGameStage(), c.stage);
+            runFrames(2);
+            EXPECT_EQ(game->getGameStage(), stageAfter(c.stage));
+            ++laid;
         }
-        EXPECT_EQ(playedAny(""), soundsBefore + c.items * (c.grab ? 2 : 1));
-        if (c.grab) {
-            EXPECT_EQ(played(c.grab), c.items);
+        EXPECT_EQ(laid, 5);
+        EXPECT_TRUE(TestPeer::_tableCloth(game)->isClothOn());
+        for (size_t seat = 0; seat < MAX_SEATS; ++seat) {
+            EXPECT_TRUE(TestPeer::_plates(game)[seat]->isPlateOn());
+            EXPECT_TRUE(TestPeer::_cups(game)[seat]->isCupOn());
         }
-        EXPECT_EQ(played(c.put), c.items);
-        runFrames(11);
-        EXPECT_EQ(game->getGameStage(), c.stage);
-        runFrames(2);
-        EXPECT_EQ(game->getGameStage(), c.stage + 1);
+        EXPECT_TRUE(TestPeer::_foodPlate(game)->isFoodPlateOn());
+        EXPECT_TRUE(TestPeer::_thermos(game)->isThermosOnPlace());
+        EXPECT_TRUE(TestPeer::_thermos(game)->isFilled());
+        // Play: the lid comes off and the attacks begin once there is something to take.
+        runSeconds(0.5f);
+        EXPECT_FALSE(TestPeer::_foodPlate(game)->isLidOn());
+        pour(0, 0);
+        runFrames(1);
+        EXPECT_EQ(TestPeer::_ladybugs(game)[0]->getTDAStatus(), TDA_ATTACKING);
+        EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
+        // The rest of the meal, and the result box.
+        clearMeal();
+        runFrames(1);
+        EXPECT_EQ(game->getGameStage(), GAME_STAGE_GAME_OVER);
     }
-    EXPECT_TRUE(game->_tableCloth->isClothOn());
-    for (size_t seat = 0; seat < 3; ++seat) {
-        EXPECT_TRUE(game->_plates[seat]->isPlateOn());
-        EXPECT_TRUE(game->_cups[seat]->isCupOn());
-    }
-    EXPECT_TRUE(game->_foodPlate->isFoodPlateOn());
-    EXPECT_TRUE(game->_thermos->isThermosOnPlace());
-    EXPECT_TRUE(game->_thermos->isFilled());
-    // Play: the lid comes off and the attacks begin once there is something to take.
-    runSeconds(0.5f);
-    EXPECT_FALSE(game->_foodPlate->isLidOn());
-    pour(0, 0);
-    runFrames(1);
-    EXPECT_EQ(game->_ladybugs[0]->getTDAStatus(), TDA_ATTACKING);
-    EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
 }
 
 TEST_F(GameTest, ALateCompletingDropPutsTheStageChangeOffAndALaterOneIsJustRemoved) {
@@ -145,12 +164,12 @@ TEST_F(GameTest, ALateCompletingDropPutsTheStageChangeOffAndALaterOneIsJustRemov
         runSeconds(0.25f);
         // Finger 1 holds a plate while finger 0 lays all three.
         down(1, basketPlace(1));
-        ASSERT_NE(game->_draggedPlate[1], nullptr);
+        ASSERT_NE(TestPeer::_draggedPlate(game)[1], nullptr);
         for (int seat = 0; seat < 3; ++seat) layStageItem(seat);
         const int putPlates = played("putPlate.mp3");
         if (liftBeforeCups) {
             runFrames(6);
-            up(1, middle(game->_plates[2]->_place)); // a taken seat: back to the leaving basket
+            up(1, middle(TestPeer::_place(TestPeer::_plates(game)[2]))); // a taken seat: back to the leaving basket
             EXPECT_EQ(carried<Plate>(), 0);
             runFrames(11); // 0.28 s after the third plate, 0.18 s after the late drop
             EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLATES);
@@ -159,7 +178,7 @@ TEST_F(GameTest, ALateCompletingDropPutsTheStageChangeOffAndALaterOneIsJustRemov
         } else {
             runFrames(13);
             ASSERT_EQ(game->getGameStage(), GAME_STAGE_CUPS);
-            up(1, middle(game->_plates[2]->_place));
+            up(1, middle(TestPeer::_place(TestPeer::_plates(game)[2])));
             EXPECT_EQ(carried<Plate>(), 0);
         }
         EXPECT_EQ(played("putPlate.mp3"), putPlates);
@@ -167,7 +186,7 @@ TEST_F(GameTest, ALateCompletingDropPutsTheStageChangeOffAndALaterOneIsJustRemov
         EXPECT_EQ(game->getGameStage(), GAME_STAGE_CUPS);
         // The cups are on offer: a new finger takes a cup.
         down(2, basketPlace(0));
-        EXPECT_NE(game->_draggedCup[2], nullptr);
+        EXPECT_NE(TestPeer::_draggedCup(game)[2], nullptr);
         up(2, {300, 20});
     }
 }
@@ -193,27 +212,27 @@ TEST_F(GameTest, TheGameEndsOnceInTheFrameInWhichTheLastFoodOrDrinkIsGone) {
         for (int i = 0; i < serves; ++i) serve(seatOf(i), left == Left::BiteOnPlate && i == 5 ? 5 : 6);
         const int pours = left == Left::FillingInThermos ? 5 : 6;
         for (int i = 0; i < pours; ++i) pour(seatOf(i), left == Left::SipInCup && i == 5 ? 2 : 3);
-        Cup* lastCup = game->_cups[size_t(c.seat)];
+        Cup* lastCup = TestPeer::_cups(game)[size_t(c.seat)];
         if (left == Left::FillingInThermos) {
             pour(c.seat, 0); // the drink is in the cup now
             runFrames(2);
             EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
-            for (int i = 0; i < 2; ++i) tap(0, middle(lastCup->_picture));
+            for (int i = 0; i < 2; ++i) tap(0, middle(TestPeer::_picture(lastCup)));
         }
         runFrames(2);
         ASSERT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
-        EXPECT_FALSE(game->_gameOverBox->isOpened());
+        EXPECT_FALSE(TestPeer::_gameOverBox(game)->isOpened());
 
         switch (left) {
             case Left::ServingPlatePiece:
                 down(0, servingPoint());
                 break; // the last piece is in a finger
             case Left::BiteOnPlate:
-                tap(0, middle(game->_plates[size_t(c.seat)]->_picture));
+                tap(0, middle(TestPeer::_picture(TestPeer::_plates(game)[size_t(c.seat)])));
                 break;
             case Left::SipInCup:
             case Left::FillingInThermos:
-                tap(0, middle(lastCup->_picture));
+                tap(0, middle(TestPeer::_picture(lastCup)));
                 break;
         }
         EXPECT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
@@ -221,14 +240,16 @@ TEST_F(GameTest, TheGameEndsOnceInTheFrameInWhichTheLastFoodOrDrinkIsGone) {
         EXPECT_EQ(game->getGameStage(), GAME_STAGE_GAME_OVER);
         runSeconds(1.0f);
         EXPECT_EQ(logged("GAME OVER"), 1);
-        EXPECT_EQ(logged("SCORES!!! Friends: 0, Peeps: " + std::to_string(game->_towerDefenseManager->getScorePeeps())),
+        EXPECT_EQ(logged("SCORES!!! Friends: 0, Peeps: " +
+                         std::to_string(TestPeer::_towerDefenseManager(game)->getScorePeeps())),
                   1);
-        EXPECT_TRUE(game->_gameOverBox->isOpened());
+        EXPECT_TRUE(TestPeer::_gameOverBox(game)->isOpened());
         if (left == Left::ServingPlatePiece) {
-            up(0, middle(game->_plates[0]->_picture)); // lifted in the result box: the piece is lost
+            up(0,
+               middle(TestPeer::_picture(TestPeer::_plates(game)[0]))); // lifted in the result box: the piece is lost
             EXPECT_EQ(carried<Food>(), 0);
-            EXPECT_TRUE(game->_plates[0]->isEmpty());
-            EXPECT_FALSE(game->_foodPlate->isThereSomethingToEat());
+            EXPECT_TRUE(TestPeer::_plates(game)[0]->isEmpty());
+            EXPECT_FALSE(TestPeer::_foodPlate(game)->isThereSomethingToEat());
         }
     }
 }
@@ -237,10 +258,10 @@ TEST_F(GameTest, GameOversAlternateTheAdServicesAndALeftGameDoesNotCount) {
     const auto requests = [this](const std::string& what) { return logged("trace: ad " + what); };
     // A game left from the table does not reach the result box.
     playUntil(GAME_STAGE_PLAY);
-    tap(0, middle(game->_homeButton));
+    tap(0, middle(TestPeer::_homeButton(game)));
     runSeconds(0.4f);
     ASSERT_NE(dynamic_cast<SceneStart*>(runningLayer()), nullptr);
-    EXPECT_EQ(GameApplication::adCount, 0);
+    EXPECT_EQ(TestPeer::adCount(), 0);
 
     struct Case {
         const char* asked;
@@ -263,7 +284,7 @@ TEST_F(GameTest, GameOversAlternateTheAdServicesAndALeftGameDoesNotCount) {
         EXPECT_EQ(requests(c.asked), 1);
         EXPECT_EQ(requests(c.notAsked), 0);
         EXPECT_EQ(requests("AdMob show inter"), 0); // the desktop never has one available
-        EXPECT_EQ(GameApplication::adCount, ++games);
+        EXPECT_EQ(TestPeer::adCount(), ++games);
     }
 }
 
@@ -289,18 +310,20 @@ TEST_F(GameTest, InTheResultBoxOnlyItsTwoButtonsRespond) {
         _log->clear();
 
         // The table's home button, a decoration, the thermos and the serving plate are dead.
-        tap(0, middle(game->_homeButton));
-        for (eng::Sprite* addon : game->_background->_addons) tap(0, middle(addon));
-        tap(0, middle(game->_thermos->_top));
-        tap(0, middle(game->_foodPlate->_lid));
+        tap(0, middle(TestPeer::_homeButton(game)));
+        for (eng::Sprite* addon : TestPeer::_addons(TestPeer::_background(game))) tap(0, middle(addon));
+        tap(0, middle(TestPeer::_top(TestPeer::_thermos(game))));
+        tap(0, middle(TestPeer::_lid(TestPeer::_foodPlate(game))));
         runSeconds(0.5f);
         EXPECT_EQ(runningLayer(), game);
         EXPECT_EQ(playedAny(""), 0);
-        EXPECT_FALSE(game->_thermos->isMoving());
-        for (eng::Sprite* addon : game->_background->_addons) EXPECT_EQ(addon->getNumberOfRunningActions(), 0u);
+        EXPECT_FALSE(TestPeer::_thermos(game)->isMoving());
+        for (eng::Sprite* addon : TestPeer::_addons(TestPeer::_background(game)))
+            EXPECT_EQ(addon->getNumberOfRunningActions(), 0u);
 
-        ButtonRound* button = c.restart ? game->_gameOverBox->_buttonRestart : game->_gameOverBox->_buttonHome;
-        const eng::Point at = middle(button->_picture);
+        ButtonRound* button = c.restart ? TestPeer::_buttonRestart(TestPeer::_gameOverBox(game))
+                                        : TestPeer::_buttonHome(TestPeer::_gameOverBox(game));
+        const eng::Point at = middle(TestPeer::_picture(button));
         if (c.missFirst) {
             touch(eng::TouchPhase::Began, {{0, {5, 5}}, {1, at}});
             touch(eng::TouchPhase::Ended, {{0, {5, 5}}, {1, at}});

@@ -17,6 +17,7 @@
 #include "scenes/SceneLoadGame.h"
 #include "scenes/SceneStart.h"
 #include "sound/VQSoundManager.h"
+#include "support/TestPeer.h"
 #include "table/Basket.h"
 #include "table/Cup.h"
 #include "table/Drink.h"
@@ -45,20 +46,20 @@ int visiblePieces(FoodPlate* serving) {
 
 TEST_F(GameTest, OnlyFiveFreeSlotsWithIdsUpTo4TakeAnything) {
     runSeconds(0.25f);
-    const eng::Point home = middle(game->_homeButton);
+    const eng::Point home = middle(TestPeer::_homeButton(game));
     // Identifiers above 4, and a sixth touch of one list whatever its identifier.
     touch(eng::TouchPhase::Began, {{5, basketPlace(0)}, {6, home}, {7, home}, {8, home}, {9, home}, {0, home}});
     EXPECT_EQ(carried<eng::Sprite>(), 0);
     // A touch whose slot is taken: not even the home button answers. (The dispatcher cancels a
     // finger that goes down again, so only one list can hold the same identifier twice.)
     touch(eng::TouchPhase::Began, {{1, basketPlace(0)}, {1, home}});
-    ASSERT_NE(game->_draggedCloth[1], nullptr);
-    EXPECT_EQ(game->_touchedNodes[1], game->_draggedCloth[1]);
+    ASSERT_NE(TestPeer::_draggedCloth(game)[1], nullptr);
+    EXPECT_EQ(TestPeer::_touchedNodes(game)[1], TestPeer::_draggedCloth(game)[1]);
     runSeconds(0.5f);
     EXPECT_EQ(played("buttonclick.mp3"), 0);
     EXPECT_FALSE(startScreenRuns());
     up(1, {20, 240});
-    EXPECT_EQ(game->_touchedNodes[1], nullptr);
+    EXPECT_EQ(TestPeer::_touchedNodes(game)[1], nullptr);
     // The same touch with a free slot leaves the table.
     tap(0, home);
     EXPECT_EQ(played("buttonclick.mp3"), 1);
@@ -72,16 +73,16 @@ TEST_F(GameTest, FingersOnOnePlatePlaceTakePlatesWhileTheStackLasts) {
     const eng::Point place = basketPlace(0);
     touch(eng::TouchPhase::Began, {{0, place}, {1, place}, {2, place}, {3, place}});
     EXPECT_EQ(carried<Plate>(), 3);
-    EXPECT_EQ(game->_draggedPlate[3], nullptr);
-    EXPECT_EQ(game->_touchedNodes[3], nullptr);
+    EXPECT_EQ(TestPeer::_draggedPlate(game)[3], nullptr);
+    EXPECT_EQ(TestPeer::_touchedNodes(game)[3], nullptr);
     EXPECT_EQ(played("grabPlate.mp3"), 3);
-    EXPECT_FALSE(game->_basket->canGrabPlateForPlace(BASKET_PLACE_LEFT));
-    for (int id = 0; id < 3; ++id) EXPECT_EQ(game->_grabbedPlace[size_t(id)], 0);
+    EXPECT_FALSE(TestPeer::_basket(game)->canGrabPlateForPlace(BASKET_PLACE_LEFT));
+    for (int id = 0; id < 3; ++id) EXPECT_EQ(TestPeer::_grabbedPlace(game)[size_t(id)], 0);
     touch(eng::TouchPhase::Ended, {{0, {300, 20}}, {1, {300, 20}}, {2, {300, 20}}, {3, {300, 20}}});
     EXPECT_EQ(carried<Plate>(), 0);
-    EXPECT_TRUE(game->_basket->canGrabPlateForPlace(BASKET_PLACE_LEFT));
+    EXPECT_TRUE(TestPeer::_basket(game)->canGrabPlateForPlace(BASKET_PLACE_LEFT));
     down(4, place);
-    EXPECT_NE(game->_draggedPlate[4], nullptr);
+    EXPECT_NE(TestPeer::_draggedPlate(game)[4], nullptr);
 }
 
 TEST_F(GameTest, AClothServingPlateOrThermosPlaceServesOneFingerAtATime) {
@@ -90,9 +91,9 @@ TEST_F(GameTest, AClothServingPlateOrThermosPlaceServesOneFingerAtATime) {
         std::function<eng::Node*(int)> carriedBy;
     };
     const Case cases[] = {
-        {GAME_STAGE_TABLECLOTH, [this](int id) -> eng::Node* { return game->_draggedCloth[size_t(id)]; }},
-        {GAME_STAGE_FOOD_PLATE, [this](int id) -> eng::Node* { return game->_draggedFoodPlate[size_t(id)]; }},
-        {GAME_STAGE_THERMOS, [this](int id) -> eng::Node* { return game->_draggedThermos[size_t(id)]; }},
+        {GAME_STAGE_TABLECLOTH, [this](int id) -> eng::Node* { return TestPeer::_draggedCloth(game)[size_t(id)]; }},
+        {GAME_STAGE_FOOD_PLATE, [this](int id) -> eng::Node* { return TestPeer::_draggedFoodPlate(game)[size_t(id)]; }},
+        {GAME_STAGE_THERMOS, [this](int id) -> eng::Node* { return TestPeer::_draggedThermos(game)[size_t(id)]; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -117,7 +118,7 @@ TEST_F(GameTest, AClothServingPlateOrThermosPlaceServesOneFingerAtATime) {
 }
 
 TEST_F(GameTest, ATapOnAGroundDecorationAnimatesIt) {
-    eng::Sprite* addon = game->_background->_addons[0];
+    eng::Sprite* addon = TestPeer::_addons(TestPeer::_background(game))[0];
     ASSERT_EQ(addon->getNumberOfRunningActions(), 0u);
     tap(0, middle(addon));
     EXPECT_GT(addon->getNumberOfRunningActions(), 0u);
@@ -144,12 +145,12 @@ TEST_F(GameTest, OnlyAnApproachingInsectIsChasedAndItsTapStopsTheTouchList) {
         eng::Sprite* shadow = nullptr;
         if (c.insect == Insect::Ant) {
             serve(1, 0);
-            bug = game->_ants[1];
-            shadow = game->_ants[1]->_shadow;
+            bug = TestPeer::_ants(game)[1];
+            shadow = TestPeer::_shadow(TestPeer::_ants(game)[1]);
         } else {
             pour(1, 0);
-            bug = game->_ladybugs[1];
-            shadow = game->_ladybugs[1]->_shadow;
+            bug = TestPeer::_ladybugs(game)[1];
+            shadow = TestPeer::_shadow(TestPeer::_ladybugs(game)[1]);
         }
         runSeconds(2.0f);
         ASSERT_EQ(bug->getTDAStatus(), TDA_ATTACKING);
@@ -163,48 +164,48 @@ TEST_F(GameTest, OnlyAnApproachingInsectIsChasedAndItsTapStopsTheTouchList) {
         }
         const int tapped = played("friendTapped.mp3");
         const TDA_STATUS before = bug->getTDAStatus();
-        touch(eng::TouchPhase::Began, {{0, middle(shadow)}, {1, middle(game->_thermos->_top)}});
+        touch(eng::TouchPhase::Began, {{0, middle(shadow)}, {1, middle(TestPeer::_top(TestPeer::_thermos(game)))}});
         EXPECT_EQ(bug->getTDAStatus(), c.chased ? TDA_RUNNING_AWAY : before);
         EXPECT_EQ(played("friendTapped.mp3"), tapped + (c.chased ? 1 : 0));
         // The second finger is looked at only when the first did not chase.
-        EXPECT_EQ(game->_thermos->isMoving(), !c.chased);
+        EXPECT_EQ(TestPeer::_thermos(game)->isMoving(), !c.chased);
         touch(eng::TouchPhase::Ended, {{0, middle(shadow)}, {1, {20, 20}}});
     }
 }
 
 TEST_F(GameTest, TheThermosPoursOnlyFromItsOwnFingerIntoEmptyCupsAndGoesHomeAtOnce) {
     playUntil(GAME_STAGE_PLAY);
-    const eng::Point top = middle(game->_thermos->_top);
+    const eng::Point top = middle(TestPeer::_top(TestPeer::_thermos(game)));
     down(0, top);
-    EXPECT_TRUE(game->_thermos->isMoving());
-    EXPECT_EQ(game->_thermosTouchId, 0);
+    EXPECT_TRUE(TestPeer::_thermos(game)->isMoving());
+    EXPECT_EQ(TestPeer::_thermosTouchId(game), 0);
     EXPECT_EQ(played("thermosGrab.mp3"), 2); // from the basket in stage 4, and now
     down(1, top);                            // held already
-    EXPECT_EQ(game->_thermosTouchId, 0);
-    EXPECT_EQ(game->_touchedNodes[1], nullptr);
-    move(1, middle(game->_cups[1]->_drink->_base));
-    EXPECT_FALSE(game->_cups[1]->isFilled());
-    const eng::Point cup0 = middle(game->_cups[0]->_drink->_base);
+    EXPECT_EQ(TestPeer::_thermosTouchId(game), 0);
+    EXPECT_EQ(TestPeer::_touchedNodes(game)[1], nullptr);
+    move(1, middle(TestPeer::_base(TestPeer::_drink(TestPeer::_cups(game)[1]))));
+    EXPECT_FALSE(TestPeer::_cups(game)[1]->isFilled());
+    const eng::Point cup0 = middle(TestPeer::_base(TestPeer::_drink(TestPeer::_cups(game)[0])));
     move(0, cup0);
     move(0, cup0); // filled already
-    EXPECT_TRUE(game->_cups[0]->isFilled());
+    EXPECT_TRUE(TestPeer::_cups(game)[0]->isFilled());
     EXPECT_EQ(played("thermosFill.mp3"), 1);
-    EXPECT_EQ(game->_thermos->getPosition(), cup0);
+    EXPECT_EQ(TestPeer::_thermos(game)->getPosition(), cup0);
     up(0, {300, 460});
-    EXPECT_EQ(game->_thermos->getPosition(), game->_thermosHome);
-    EXPECT_FALSE(game->_thermos->isMoving());
-    EXPECT_EQ(game->_thermosTouchId, -1);
+    EXPECT_EQ(TestPeer::_thermos(game)->getPosition(), TestPeer::_thermosHome(game));
+    EXPECT_FALSE(TestPeer::_thermos(game)->isMoving());
+    EXPECT_EQ(TestPeer::_thermosTouchId(game), -1);
     EXPECT_EQ(played("thermosPut.mp3"), 2); // laid in stage 4, put back now
     up(1, {20, 20});
 
     // Empty: still picked up, but pours nothing.
-    for (int i = 0; i < 3; ++i) tap(0, middle(game->_cups[0]->_picture));
+    for (int i = 0; i < 3; ++i) tap(0, middle(TestPeer::_picture(TestPeer::_cups(game)[0])));
     for (int i = 1; i < 6; ++i) pour(i % 3, 3);
-    ASSERT_FALSE(game->_thermos->isFilled());
+    ASSERT_FALSE(TestPeer::_thermos(game)->isFilled());
     down(2, top);
-    EXPECT_TRUE(game->_thermos->isMoving());
-    move(2, middle(game->_cups[1]->_drink->_base));
-    EXPECT_FALSE(game->_cups[1]->isFilled());
+    EXPECT_TRUE(TestPeer::_thermos(game)->isMoving());
+    move(2, middle(TestPeer::_base(TestPeer::_drink(TestPeer::_cups(game)[1]))));
+    EXPECT_FALSE(TestPeer::_cups(game)[1]->isFilled());
     EXPECT_EQ(played("thermosFill.mp3"), 6);
     up(2, {20, 20});
 }
@@ -215,17 +216,17 @@ TEST_F(GameTest, FoodComesOffTheServingPlateOnlyWithTheLidOff) {
     layStageItem();
     runFrames(13);
     ASSERT_EQ(game->getGameStage(), GAME_STAGE_PLAY);
-    FoodPlate* serving = game->_foodPlate;
+    FoodPlate* serving = TestPeer::_foodPlate(game);
     ASSERT_TRUE(serving->isLidOn()); // still lifting
-    tap(0, middle(serving->_plate));
+    tap(0, middle(TestPeer::_plate(serving)));
     EXPECT_EQ(played("foodGrab.mp3"), 0);
     runSeconds(0.5f);
     ASSERT_FALSE(serving->isLidOn());
     // The lid goes back on and a tap on the plate only lifts it again.
-    tap(0, middle(serving->_lid));
+    tap(0, middle(TestPeer::_lid(serving)));
     runSeconds(0.5f);
     ASSERT_TRUE(serving->isLidOn());
-    tap(0, middle(serving->_plate));
+    tap(0, middle(TestPeer::_plate(serving)));
     EXPECT_EQ(played("foodGrab.mp3"), 0);
     runSeconds(0.5f);
     EXPECT_FALSE(serving->isLidOn());
@@ -233,7 +234,7 @@ TEST_F(GameTest, FoodComesOffTheServingPlateOnlyWithTheLidOff) {
 
     const eng::Point at = servingPoint();
     down(0, at);
-    Food* piece = game->_draggedFood[0];
+    Food* piece = TestPeer::_draggedFood(game)[0];
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(played("foodGrab.mp3"), 1);
     EXPECT_EQ(piece->getPosition(), at);
@@ -246,16 +247,16 @@ TEST_F(GameTest, FoodComesOffTheServingPlateOnlyWithTheLidOff) {
 
 TEST_F(GameTest, AGuestEatsAFullPlateAndDrinksAFullCupPerTap) {
     playUntil(GAME_STAGE_PLAY);
-    tap(0, middle(game->_plates[0]->_picture)); // empty: nothing
-    tap(0, middle(game->_cups[0]->_picture));
-    EXPECT_EQ(game->_towerDefenseManager->getScorePeeps(), 0);
+    tap(0, middle(TestPeer::_picture(TestPeer::_plates(game)[0]))); // empty: nothing
+    tap(0, middle(TestPeer::_picture(TestPeer::_cups(game)[0])));
+    EXPECT_EQ(TestPeer::_towerDefenseManager(game)->getScorePeeps(), 0);
     serve(0, 1);
     pour(0, 1);
-    EXPECT_EQ(game->_towerDefenseManager->getScorePeeps(), 2);
+    EXPECT_EQ(TestPeer::_towerDefenseManager(game)->getScorePeeps(), 2);
     EXPECT_EQ(playedAny("peepMunch"), 1);
     EXPECT_EQ(playedAny("peepSip"), 1);
-    EXPECT_FALSE(game->_plates[0]->isEmpty());
-    EXPECT_TRUE(game->_cups[0]->isFilled());
+    EXPECT_FALSE(TestPeer::_plates(game)[0]->isEmpty());
+    EXPECT_TRUE(TestPeer::_cups(game)[0]->isFilled());
 }
 
 // Every start screen sets the music to half volume once as it is built.
@@ -269,9 +270,13 @@ TEST_F(GameTest, ALeavingTableStartsNoSecondDepartureAndTheStartScreenOwnsItsGat
         std::function<void()> press;
         bool home; // where the table goes: the start screen, else the loading screen
     };
-    const auto homeAt = [](SceneGame* g) { return middle(g->_homeButton); };
-    const auto resultHome = [](SceneGame* g) { return middle(g->_gameOverBox->_buttonHome->_picture); };
-    const auto resultRestart = [](SceneGame* g) { return middle(g->_gameOverBox->_buttonRestart->_picture); };
+    const auto homeAt = [](SceneGame* g) { return middle(TestPeer::_homeButton(g)); };
+    const auto resultHome = [](SceneGame* g) {
+        return middle(TestPeer::_picture(TestPeer::_buttonHome(TestPeer::_gameOverBox(g))));
+    };
+    const auto resultRestart = [](SceneGame* g) {
+        return middle(TestPeer::_picture(TestPeer::_buttonRestart(TestPeer::_gameOverBox(g))));
+    };
     const Case cases[] = {
         {"two fingers on home in one event", false,
          [&] {
@@ -323,9 +328,9 @@ TEST_F(GameTest, ALeavingTableStartsNoSecondDepartureAndTheStartScreenOwnsItsGat
         }
         auto* screen = dynamic_cast<SceneStart*>(next);
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(screen->_parentGate, VQParentGate::getInstance());
-        EXPECT_EQ(screen->_parentGate->getParent(), screen);
-        EXPECT_EQ(screen->_cookieBox->getParent(), screen);
+        EXPECT_EQ(TestPeer::_parentGate(screen), VQParentGate::getInstance());
+        EXPECT_EQ(TestPeer::_parentGate(screen)->getParent(), screen);
+        EXPECT_EQ(TestPeer::_cookieBox(screen)->getParent(), screen);
     }
 }
 

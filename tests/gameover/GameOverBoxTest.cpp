@@ -12,6 +12,7 @@
 #include "gameover/GameOverBox.h"
 #include "gameover/WinConfetti.h"
 #include "gameover/WinConfettiPiece.h"
+#include "support/TestPeer.h"
 #include "ui/ArtFixture.h"
 #include "ui/ButtonRound.h"
 #include "ui/VQColorManager.h"
@@ -141,10 +142,10 @@ TEST_F(GameOverBoxTest, ClosedItIsAClearLayerOverAHiddenCardLaidOutAroundTheCent
         EXPECT_EQ(panel->getLocalZOrder(), inner ? 10 : 9);
     }
 
-    EXPECT_EQ(box->_buttonHome->getRoundType(), BUTTON_ROUND_HOME);
-    EXPECT_EQ(box->_buttonHome->getPosition(), at(-50, -90));
-    EXPECT_EQ(box->_buttonRestart->getRoundType(), BUTTON_ROUND_RESTART);
-    EXPECT_EQ(box->_buttonRestart->getPosition(), at(50, -90));
+    EXPECT_EQ(TestPeer::_buttonHome(box)->getRoundType(), BUTTON_ROUND_HOME);
+    EXPECT_EQ(TestPeer::_buttonHome(box)->getPosition(), at(-50, -90));
+    EXPECT_EQ(TestPeer::_buttonRestart(box)->getRoundType(), BUTTON_ROUND_RESTART);
+    EXPECT_EQ(TestPeer::_buttonRestart(box)->getPosition(), at(50, -90));
 
     const struct {
         eng::Node* node;

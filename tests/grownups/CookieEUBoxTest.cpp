@@ -2,6 +2,7 @@
 
 #include "grownups/CookieEUBox.h"
 #include "grownups/GrownupsFixture.h"
+#include "support/TestPeer.h"
 #include "ui/VQColorManager.h"
 
 using grownupstest::worldBox;
@@ -46,7 +47,8 @@ TEST_F(CookieEUBoxTest, BuildsInvisibleWithTheNoticeAndItsTwoButtons) {
 TEST_F(CookieEUBoxTest, TheTextFitsTheScreenAboveTheButtonsWithoutOverlapping) {
     const float w = _box->getContentSize().width, h = _box->getContentSize().height;
     const eng::Rect title = worldBox(_box->_titleLabel), body = worldBox(_box->_textLabel);
-    const eng::Rect seeMore = worldBox(_box->_seeMoreButton->_face), ok = worldBox(_box->_okButton->_face);
+    const eng::Rect seeMore = worldBox(TestPeer::_face(_box->_seeMoreButton)),
+                    ok = worldBox(TestPeer::_face(_box->_okButton));
     for (const eng::Rect& r : {title, body, seeMore, ok}) {
         EXPECT_GE(r.getMinX(), 0);
         EXPECT_LE(r.getMaxX(), w);

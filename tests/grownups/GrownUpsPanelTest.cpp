@@ -13,6 +13,7 @@
 #include "scenes/SceneStart.h"
 #include "scenes/ScenesFixture.h"
 #include "sound/VQSoundManager.h"
+#include "support/TestPeer.h"
 #include "ui/ButtonBase.h"
 #include "ui/ButtonRound.h"
 #include "ui/HitTest.h"
@@ -31,10 +32,10 @@ protected:
         ASSERT_TRUE(frames->addSpriteFramesWithFile("texture2.plist"));
         VQSoundManager::getInstance()->setMusicOff(false);
         VQSoundManager::getInstance()->setSoundOff(false);
-        GameApplication::_EU_COOKIE = true;
+        TestPeer::euCookie() = true;
         _screen = start<SceneStart>(SceneStart::createScene());
         ASSERT_NE(_screen, nullptr);
-        ASSERT_NE(_screen->_grownUpsButton, nullptr);
+        ASSERT_NE(TestPeer::_grownUpsButton(_screen), nullptr);
         _panel = GrownUpsPanel::getInstance();
         ASSERT_EQ(_panel->getParent(), _screen);
         runSeconds(0.75f);
@@ -42,10 +43,10 @@ protected:
     }
     // Through the gate with the right answer, as a grown-up does.
     void openPanel() {
-        tap(worldCentre(_screen->_grownUpsButton->_picture));
-        VQParentGate* gate = _screen->_parentGate;
+        tap(worldCentre(TestPeer::_picture(TestPeer::_grownUpsButton(_screen))));
+        VQParentGate* gate = TestPeer::_parentGate(_screen);
         ASSERT_TRUE(gate->isOpened());
-        tap(worldCentre(gate->_answerButtons[static_cast<size_t>(gate->getRightIndex() - 1)]->_face));
+        tap(worldCentre(TestPeer::_face(gate->_answerButtons[static_cast<size_t>(gate->getRightIndex() - 1)])));
         runSeconds(0.5f);
         ASSERT_TRUE(_panel->isOpened());
     }
@@ -69,9 +70,9 @@ std::ostream& operator<<(std::ostream& out, Answer a) {
 class GrownUpsGateTest : public GrownUpsTest, public ::testing::WithParamInterface<Answer> {};
 
 TEST_P(GrownUpsGateTest, TheGearAsksTheGateAndOnlyTheRightAnswerOpensThePanel) {
-    tap(worldCentre(_screen->_grownUpsButton->_picture));
+    tap(worldCentre(TestPeer::_picture(TestPeer::_grownUpsButton(_screen))));
     EXPECT_EQ(clicks(), 1);
-    VQParentGate* gate = _screen->_parentGate;
+    VQParentGate* gate = TestPeer::_parentGate(_screen);
     ASSERT_TRUE(gate->isOpened());
     EXPECT_EQ(gate->getAllowKind(), PG_ALLOW_GROWN_UPS);
     EXPECT_FALSE(_panel->isOpened());
@@ -80,7 +81,7 @@ TEST_P(GrownUpsGateTest, TheGearAsksTheGateAndOnlyTheRightAnswerOpensThePanel) {
     ButtonBase* pressed = GetParam() == Answer::Right   ? gate->_answerButtons[static_cast<size_t>(right - 1)]
                           : GetParam() == Answer::Wrong ? gate->_answerButtons[static_cast<size_t>(right % 6)]
                                                         : gate->_closeButton;
-    tap(worldCentre(pressed->_face));
+    tap(worldCentre(TestPeer::_face(pressed)));
     runSeconds(0.6f);
     EXPECT_FALSE(gate->isOpened());
     EXPECT_EQ(_panel->isOpened(), GetParam() == Answer::Right);
@@ -123,18 +124,18 @@ TEST_F(GrownUpsTest, WhileOpenNothingBehindItCanBePressedAndCloseGivesTheScreenB
     EXPECT_TRUE(_panel->_sound.offMark->isVisible());
 
     // The upper part of the play button: its centre lies under the panel's close button.
-    const eng::Point play = worldCentre(_screen->_playButton->_picture) + eng::Point{0, 30};
-    ASSERT_TRUE(hitTest(_screen->_playButton, _screen->_playButton->_picture, play));
-    ASSERT_FALSE(hitTest(_panel->_closeButton, _panel->_closeButton->_face, play));
+    const eng::Point play = worldCentre(TestPeer::_picture(TestPeer::_playButton(_screen))) + eng::Point{0, 30};
+    ASSERT_TRUE(hitTest(TestPeer::_playButton(_screen), TestPeer::_picture(TestPeer::_playButton(_screen)), play));
+    ASSERT_FALSE(hitTest(_panel->_closeButton, TestPeer::_face(_panel->_closeButton), play));
     tap(play);
-    tap(worldCentre(_screen->_grownUpsButton->_picture));
-    tap(worldCentre(_screen->_newAppInfo->_picture));
+    tap(worldCentre(TestPeer::_picture(TestPeer::_grownUpsButton(_screen))));
+    tap(worldCentre(TestPeer::_picture(TestPeer::_newAppInfo(_screen))));
     runSeconds(0.5f);
     EXPECT_EQ(running<SceneStart>(), _screen) << "the play button is behind the panel";
-    EXPECT_FALSE(_screen->_parentGate->isOpened());
+    EXPECT_FALSE(TestPeer::_parentGate(_screen)->isOpened());
     EXPECT_TRUE(_panel->isOpened());
 
-    tap(worldCentre(_panel->_closeButton->_face));
+    tap(worldCentre(TestPeer::_face(_panel->_closeButton)));
     tap(worldCentre(_panel->_music.picture)); // while it closes: nothing
     runSeconds(0.6f);
     EXPECT_FALSE(_panel->isOpened());

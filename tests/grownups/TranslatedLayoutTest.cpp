@@ -22,6 +22,7 @@
 #include "sound/VQSoundManager.h"
 #include "support/AdReset.h"
 #include "support/EngineReset.h"
+#include "support/TestPeer.h"
 
 using grownupstest::worldBox;
 
@@ -129,14 +130,16 @@ TEST_P(TranslatedLayoutTest, TheNoticeFitsTheScreenAboveItsButtonsWithoutOverlap
             EXPECT_EQ(box->_textLabel->getString().find("We use device identifiers"), std::string::npos);
         }
         const eng::Rect title = inkInScene(box->_titleLabel), body = inkInScene(box->_textLabel);
-        const eng::Rect seeMoreFace = worldBox(box->_seeMoreButton->_face), okFace = worldBox(box->_okButton->_face);
-        const eng::Rect seeMore = inkInScene(box->_seeMoreButton->_label), ok = inkInScene(box->_okButton->_label);
+        const eng::Rect seeMoreFace = worldBox(TestPeer::_face(box->_seeMoreButton)),
+                        okFace = worldBox(TestPeer::_face(box->_okButton));
+        const eng::Rect seeMore = inkInScene(TestPeer::_label(box->_seeMoreButton)),
+                        ok = inkInScene(TestPeer::_label(box->_okButton));
         for (const eng::Rect& r : {title, body, seeMore, ok})
             EXPECT_TRUE(inside(r, _screen)) << describe(r) << " leaves the screen " << describe(_screen);
         EXPECT_GT(title.getMinY(), body.getMaxY()) << describe(title) << " over " << describe(body);
         EXPECT_GT(body.getMinY(), seeMoreFace.getMaxY()) << describe(body) << " over " << describe(seeMoreFace);
-        EXPECT_TRUE(inside(seeMore, seeMoreFace)) << box->_seeMoreButton->_label->getString();
-        EXPECT_TRUE(inside(ok, okFace)) << box->_okButton->_label->getString();
+        EXPECT_TRUE(inside(seeMore, seeMoreFace)) << TestPeer::_label(box->_seeMoreButton)->getString();
+        EXPECT_TRUE(inside(ok, okFace)) << TestPeer::_label(box->_okButton)->getString();
         EXPECT_GE(box->_textLabel->getScale(), kSmallestBodyScale);
         EXPECT_GE(box->_titleLabel->getScale(), box->_textLabel->getScale());
         if (frame.scale == 1 && frame.pixels.height == 427) {
@@ -163,7 +166,7 @@ TEST_P(TranslatedLayoutTest, TheGrownUpsSwitchLabelsStayOnThePanelApartFromEachO
             runFrames(30);
             const eng::Rect face = worldBox(panel->getPanel());
             const eng::Rect music = inkInScene(panel->_music.label), sound = inkInScene(panel->_sound.label);
-            const eng::Rect close = worldBox(panel->_closeButton->_face);
+            const eng::Rect close = worldBox(TestPeer::_face(panel->_closeButton));
             for (const auto* s : {&panel->_music, &panel->_sound}) {
                 const eng::Rect ink = inkInScene(s->label);
                 EXPECT_TRUE(inside(ink, face))

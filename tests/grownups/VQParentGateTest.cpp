@@ -10,6 +10,7 @@
 #include "engine/scene/Label.h"
 #include "grownups/GrownupsFixture.h"
 #include "grownups/VQParentGate.h"
+#include "support/TestPeer.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ protected:
         _gate = onStage(VQParentGate::getInstance());
         ASSERT_NE(_gate, nullptr);
     }
-    std::string answerText(int number) { return _gate->_answerButtons[size_t(number - 1)]->_label->getString(); }
+    std::string answerText(int number) {
+        return TestPeer::_label(_gate->_answerButtons[size_t(number - 1)])->getString();
+    }
     // What the gate shows: the sum, then the six answers.
     std::vector<std::string> question() {
         std::vector<std::string> shown{labelOf(_gate)};

@@ -30,6 +30,7 @@
 #include "grownups/VQParentGate.h"
 #include "scenery/Background.h"
 #include "scenes/SceneStart.h"
+#include "support/TestPeer.h"
 #include "table/Basket.h"
 #include "table/Cup.h"
 #include "table/Drink.h"
@@ -143,14 +144,15 @@ private:
             if (game) ++_report.gamesStarted;
         }
         if (!game) return;
-        const int stage = game->getGameStage();
+        // Stages only move forward along the game's order.
+        const int stage = game->getStageIndex();
         if (stage < _stage) fail("the stage went back from " + std::to_string(_stage) + " to " + std::to_string(stage));
-        if (stage == GAME_STAGE_GAME_OVER && _stage != GAME_STAGE_GAME_OVER) {
+        if (game->getStage().kind == STAGE_KIND_GAME_OVER && stage != _stage) {
             ++_report.gamesEnded;
             _endedSinceFinish = true;
         }
         _stage = std::max(_stage, stage);
-        const TowerDefenseManager* scores = game->_towerDefenseManager;
+        const TowerDefenseManager* scores = TestPeer::_towerDefenseManager(game);
         if (scores && (scores->getScorePeeps() < 0 || scores->getScoreFriends() < 0))
             fail("a score is negative: guests " + std::to_string(scores->getScorePeeps()) + ", insects " +
                  std::to_string(scores->getScoreFriends()));
@@ -220,53 +222,57 @@ private:
         };
         eng::Node* content = runningContent();
         if (auto* start = dynamic_cast<SceneStart*>(content)) {
-            if (start->_playButton) add(start->_playButton->_picture);
-            if (start->_newAppInfo) add(start->_newAppInfo->_picture);
-            if (start->_parentGate) {
-                for (ButtonBase* answer : start->_parentGate->_answerButtons) add(answer ? answer->_face : nullptr);
-                if (start->_parentGate->_closeButton) add(start->_parentGate->_closeButton->_face);
+            if (TestPeer::_playButton(start)) add(TestPeer::_picture(TestPeer::_playButton(start)));
+            if (TestPeer::_newAppInfo(start)) add(TestPeer::_picture(TestPeer::_newAppInfo(start)));
+            if (TestPeer::_parentGate(start)) {
+                for (ButtonBase* answer : TestPeer::_answerButtons(TestPeer::_parentGate(start)))
+                    add(answer ? TestPeer::_face(answer) : nullptr);
+                if (TestPeer::_closeButton(TestPeer::_parentGate(start)))
+                    add(TestPeer::_face(TestPeer::_closeButton(TestPeer::_parentGate(start))));
             }
-            if (start->_grownUpsButton) add(start->_grownUpsButton->_picture);
+            if (TestPeer::_grownUpsButton(start)) add(TestPeer::_picture(TestPeer::_grownUpsButton(start)));
             if (GrownUpsPanel* panel = panelOf(start); panel && panel->isOpened()) {
                 add(panel->_music.picture);
-                add(panel->_sound.picture);
-                if (panel->_closeButton) add(panel->_closeButton->_face);
+                add(TestPeer::_sound(panel).picture);
+                if (TestPeer::_closeButton(panel)) add(TestPeer::_face(TestPeer::_closeButton(panel)));
             }
-            if (start->_cookieBox) {
-                if (start->_cookieBox->_okButton) add(start->_cookieBox->_okButton->_face);
-                if (start->_cookieBox->_seeMoreButton) add(start->_cookieBox->_seeMoreButton->_face);
+            if (TestPeer::_cookieBox(start)) {
+                if (TestPeer::_okButton(TestPeer::_cookieBox(start)))
+                    add(TestPeer::_face(TestPeer::_okButton(TestPeer::_cookieBox(start))));
+                if (TestPeer::_seeMoreButton(TestPeer::_cookieBox(start)))
+                    add(TestPeer::_face(TestPeer::_seeMoreButton(TestPeer::_cookieBox(start))));
             }
         } else if (auto* game = dynamic_cast<SceneGame*>(content)) {
-            add(game->_homeButton);
-            if (game->_basket)
-                for (eng::Sprite* place : game->_basket->_placeAreas) add(place);
-            if (game->_tableCloth) add(game->_tableCloth->_clothPlace);
-            for (Plate* plate : game->_plates) {
-                add(plate->_place);
-                add(plate->_picture);
+            add(TestPeer::_homeButton(game));
+            if (TestPeer::_basket(game))
+                for (eng::Sprite* place : TestPeer::_placeAreas(TestPeer::_basket(game))) add(place);
+            if (TestPeer::_tableCloth(game)) add(TestPeer::_clothPlace(TestPeer::_tableCloth(game)));
+            for (Plate* plate : TestPeer::_plates(game)) {
+                add(TestPeer::_place(plate));
+                add(TestPeer::_picture(plate));
             }
-            for (Cup* cup : game->_cups) {
-                add(cup->_place);
-                add(cup->_picture);
-                if (cup->_drink) add(cup->_drink->_base);
+            for (Cup* cup : TestPeer::_cups(game)) {
+                add(TestPeer::_place(cup));
+                add(TestPeer::_picture(cup));
+                if (TestPeer::_drink(cup)) add(TestPeer::_base(TestPeer::_drink(cup)));
             }
-            if (FoodPlate* serving = game->_foodPlate) {
-                add(serving->_place);
-                add(serving->_plate);
-                add(serving->_lid);
+            if (FoodPlate* serving = TestPeer::_foodPlate(game)) {
+                add(TestPeer::_place(serving));
+                add(TestPeer::_plate(serving));
+                add(TestPeer::_lid(serving));
             }
-            if (Thermos* thermos = game->_thermos) {
-                add(thermos->_top);
-                add(thermos->_place);
+            if (Thermos* thermos = TestPeer::_thermos(game)) {
+                add(TestPeer::_top(thermos));
+                add(TestPeer::_place(thermos));
             }
-            for (Ant* ant : game->_ants) out.push_back(originOf(ant));
-            for (Ladybug* bug : game->_ladybugs) out.push_back(originOf(bug));
-            if (GameOverBox* box = game->_gameOverBox) {
-                if (box->_buttonHome) add(box->_buttonHome->_picture);
-                if (box->_buttonRestart) add(box->_buttonRestart->_picture);
+            for (Ant* ant : TestPeer::_ants(game)) out.push_back(originOf(ant));
+            for (Ladybug* bug : TestPeer::_ladybugs(game)) out.push_back(originOf(bug));
+            if (GameOverBox* box = TestPeer::_gameOverBox(game)) {
+                if (TestPeer::_buttonHome(box)) add(TestPeer::_picture(TestPeer::_buttonHome(box)));
+                if (TestPeer::_buttonRestart(box)) add(TestPeer::_picture(TestPeer::_buttonRestart(box)));
             }
-            if (game->_background)
-                for (eng::Sprite* addon : game->_background->_addons) add(addon);
+            if (TestPeer::_background(game))
+                for (eng::Sprite* addon : TestPeer::_addons(TestPeer::_background(game))) add(addon);
         }
         return out;
     }
@@ -402,16 +408,17 @@ private:
         eng::Node* content = runningContent();
         if (auto* start = dynamic_cast<SceneStart*>(content)) {
             eng::Point p;
-            if (start->_cookieBox && start->_cookieBox->isOpened() && middleOf(start->_cookieBox->_okButton->_face, p))
+            if (TestPeer::_cookieBox(start) && TestPeer::_cookieBox(start)->isOpened() &&
+                middleOf(TestPeer::_face(TestPeer::_okButton(TestPeer::_cookieBox(start))), p))
                 return tapAt(p);
-            if (start->_parentGate && start->_parentGate->isOpened() &&
-                middleOf(start->_parentGate->_closeButton->_face, p))
+            if (TestPeer::_parentGate(start) && TestPeer::_parentGate(start)->isOpened() &&
+                middleOf(TestPeer::_face(TestPeer::_closeButton(TestPeer::_parentGate(start))), p))
                 return tapAt(p);
             if (GrownUpsPanel* panel = panelOf(start);
-                panel && panel->isOpened() && middleOf(panel->_closeButton->_face, p))
+                panel && panel->isOpened() && middleOf(TestPeer::_face(TestPeer::_closeButton(panel)), p))
                 return tapAt(p);
-            if (start->_playButton) {
-                tapAt(originOf(start->_playButton));
+            if (TestPeer::_playButton(start)) {
+                tapAt(originOf(TestPeer::_playButton(start)));
                 return frames(30);
             }
         } else if (auto* game = dynamic_cast<SceneGame*>(content)) {
@@ -421,58 +428,62 @@ private:
     }
 
     void finishGame(SceneGame* game) {
-        const int stage = game->getGameStage();
-        if (stage == GAME_STAGE_GAME_OVER) { // a finished game: the next one must end too
+        const GameStage& stage = game->getStage();
+        if (stage.kind == STAGE_KIND_GAME_OVER) { // a finished game: the next one must end too
             eng::Point p;
-            if (middleOf(game->_gameOverBox->_buttonRestart->_picture, p)) tapAt(p);
+            if (middleOf(TestPeer::_picture(TestPeer::_buttonRestart(TestPeer::_gameOverBox(game))), p)) tapAt(p);
             return frames(60);
         }
         frames(20); // the basket slides in, a lid lifts
-        if (stage <= GAME_STAGE_THERMOS) {
-            Basket* basket = game->_basket;
-            for (int p = 0; p < 3; ++p) {
-                const auto place = BASKET_PLACES(p);
-                if (stage == GAME_STAGE_PLATES && !basket->canGrabPlateForPlace(place)) continue;
-                if (stage == GAME_STAGE_CUPS && !basket->canGrabCupForPlace(place)) continue;
-                eng::Point from, to;
-                middleOf(basket->_placeAreas[static_cast<size_t>(p)], from);
-                switch (stage) {
-                    case GAME_STAGE_TABLECLOTH:
-                        middleOf(game->_tableCloth->_clothPlace, to);
-                        break;
-                    case GAME_STAGE_PLATES:
-                        for (Plate* plate : game->_plates)
-                            if (!plate->isPlateOn()) to = originOf(plate);
-                        break;
-                    case GAME_STAGE_CUPS:
-                        for (Cup* cup : game->_cups)
-                            if (!cup->isCupOn()) to = originOf(cup);
-                        break;
-                    case GAME_STAGE_FOOD_PLATE:
-                        to = originOf(game->_foodPlate);
-                        break;
-                    default:
-                        to = originOf(game->_thermos);
-                        break;
-                }
-                return dragFrom(from, to);
-            }
-            return;
-        }
-        FoodPlate* serving = game->_foodPlate;
+        if (stage.laysTable()) return layFromBasket(game, stage.lays);
+        FoodPlate* serving = TestPeer::_foodPlate(game);
         eng::Point p;
-        if (serving->isLidOn() && middleOf(serving->_lid, p)) return tapAt(p);
+        if (serving->isLidOn() && middleOf(TestPeer::_lid(serving), p)) return tapAt(p);
         if (serving->isThereSomethingToEat())
-            for (Plate* plate : game->_plates)
+            for (Plate* plate : TestPeer::_plates(game))
                 if (plate->isEmpty()) return dragFrom(originOf(serving), originOf(plate));
-        if (game->_thermos->isFilled())
-            for (Cup* cup : game->_cups)
-                if (!cup->isFilled()) return dragFrom(originOf(game->_thermos), originOf(cup));
-        for (Cup* cup : game->_cups)
+        if (TestPeer::_thermos(game)->isFilled())
+            for (Cup* cup : TestPeer::_cups(game))
+                if (!cup->isFilled()) return dragFrom(originOf(TestPeer::_thermos(game)), originOf(cup));
+        for (Cup* cup : TestPeer::_cups(game))
             if (cup->isFilled()) return tapAt(originOf(cup));
-        for (Plate* plate : game->_plates)
+        for (Plate* plate : TestPeer::_plates(game))
             if (!plate->isEmpty()) return tapAt(originOf(plate));
         frames(10);
+    }
+
+    // One piece of `item` from the first slot that can give one, to its place or the last seat
+    // still without one.
+    void layFromBasket(SceneGame* game, TABLE_ITEM item) {
+        Basket* basket = TestPeer::_basket(game);
+        for (int p = 0; p < Basket::SLOTS; ++p) {
+            const auto place = BASKET_PLACES(p);
+            if (item == TABLE_ITEM_PLATES && !basket->canGrabPlateForPlace(place)) continue;
+            if (item == TABLE_ITEM_CUPS && !basket->canGrabCupForPlace(place)) continue;
+            eng::Point from, to;
+            middleOf(TestPeer::_placeAreas(basket)[static_cast<size_t>(p)], from);
+            switch (item) {
+                case TABLE_ITEM_CLOTH:
+                    middleOf(TestPeer::_clothPlace(TestPeer::_tableCloth(game)), to);
+                    break;
+                case TABLE_ITEM_PLATES:
+                    for (Plate* plate : TestPeer::_plates(game))
+                        if (!plate->isPlateOn()) to = originOf(plate);
+                    break;
+                case TABLE_ITEM_CUPS:
+                    for (Cup* cup : TestPeer::_cups(game))
+                        if (!cup->isCupOn()) to = originOf(cup);
+                    break;
+                case TABLE_ITEM_FOOD_PLATE:
+                    to = originOf(TestPeer::_foodPlate(game));
+                    break;
+                case TABLE_ITEM_THERMOS:
+                case TABLE_ITEM_NONE:
+                    to = originOf(TestPeer::_thermos(game));
+                    break;
+            }
+            return dragFrom(from, to);
+        }
     }
 
     const Settings& _settings;

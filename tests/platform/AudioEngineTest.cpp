@@ -167,4 +167,37 @@ TEST(AudioEngineInstallLateTest, TheDeviceEngineTakesOverWhatTheSilentOneWasAske
     AudioEngine::setInstance(nullptr);
 }
 
+// The entry chooses the device engine; the runtime only asks for it. Without a choice, or when
+// the chosen one cannot open, the silent engine plays on.
+TEST(AudioEngineInstallLateTest, OpeningTheDeviceInstallsTheChosenEngineOrKeepsTheSilentOne) {
+    AudioEngine::setInstance(nullptr);
+    AudioEngine* silent = AudioEngine::getInstance();
+    AudioEngine::setDeviceFactory(nullptr);
+    EXPECT_FALSE(AudioEngine::openDevice());
+    EXPECT_EQ(AudioEngine::getInstance(), silent);
+
+    int opened = 0;
+    AudioEngine::setDeviceFactory([&]() -> std::unique_ptr<AudioEngine> {
+        ++opened;
+        return nullptr;
+    });
+    EXPECT_FALSE(AudioEngine::openDevice()) << "no device to play on";
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(AudioEngine::getInstance(), silent);
+
+    silent->playBackgroundMusic("theme.mp3", true);
+    RecordingAudioEngine* device = nullptr;
+    AudioEngine::setDeviceFactory([&] {
+        auto engine = std::make_unique<RecordingAudioEngine>();
+        device = engine.get();
+        return engine;
+    });
+    EXPECT_TRUE(AudioEngine::openDevice());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(AudioEngine::getInstance(), device);
+    EXPECT_EQ(device->files(Op::PlayMusic), (std::vector<std::string>{"theme.mp3"})) << "taken over";
+    AudioEngine::setDeviceFactory(nullptr);
+    AudioEngine::setInstance(nullptr);
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "scenery/Background.h"
 #include "scenery/SceneryFixture.h"
+#include "support/TestPeer.h"
 
 using namespace scenerytest;
 
@@ -28,7 +29,7 @@ protected:
         return Background::getInstance();
     }
     std::vector<eng::Sprite*> strips(Background* ground) {
-        return childSprites(ground, Background::lookName(Background::_WEATHER) + ".png");
+        return childSprites(ground, Background::lookName(Background::getWeather()) + ".png");
     }
 };
 
@@ -50,7 +51,7 @@ TEST_F(BackgroundTest, EachWeatherPaintsItsGroundColourAndLook) {
                           {-1, {0, 139, 41}, "grass"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weather);
-        Background::_WEATHER = c.weather;
+        Background::setWeather(c.weather);
         Background* ground = build(1);
         ASSERT_NE(ground, nullptr);
         EXPECT_EQ(Background::getInstance(), ground);
@@ -59,7 +60,7 @@ TEST_F(BackgroundTest, EachWeatherPaintsItsGroundColourAndLook) {
         EXPECT_EQ(ground->getContentSize(), eng::Director::getInstance()->getVisibleSize());
         EXPECT_GE(childSprites(ground, std::string(c.look) + ".png").size(), 8u);
         for (size_t k = 0; k < Background::ADDONS; ++k) {
-            eng::Sprite* addon = ground->_addons[k];
+            eng::Sprite* addon = TestPeer::_addons(ground)[k];
             ASSERT_NE(addon, nullptr);
             EXPECT_EQ(addon->getDescriptionFrame(), std::string(c.look) + "_addon_" + std::to_string(k) + ".png");
             EXPECT_EQ(addon->getParent(), ground);
@@ -109,7 +110,7 @@ TEST_F(BackgroundTest, DecorationsLieNearTheTopCornersAndTheLowerLeft) {
         eng::LogCapture log;
         Background* ground = build(seed);
         int topLeft = 0, topRight = 0, lowerLeft = 0;
-        for (eng::Sprite* addon : ground->_addons) {
+        for (eng::Sprite* addon : TestPeer::_addons(ground)) {
             const eng::Point p = addon->getPosition();
             EXPECT_TRUE(between(addon->getRotation(), 0, 360));
             if (between(p.x, 30, 130) && between(p.y, H - 30, H - 30 - (100 - p.x))) {
@@ -140,7 +141,7 @@ TEST_F(BackgroundTest, TheClockShufflesWhichDecorationGoesWhere) {
     auto layoutAt = [&](time_t clock) {
         eng::useSimulatedClock(clock);
         Layout layout;
-        for (eng::Sprite* addon : build(5)->_addons) {
+        for (eng::Sprite* addon : TestPeer::_addons(build(5))) {
             layout.positions.push_back(addon->getPosition());
             layout.rotations.push_back(addon->getRotation());
         }
@@ -213,7 +214,7 @@ struct Wiggle {
 
 TEST_F(BackgroundTest, ATapMovesPulsesOrSpinsTheDecorationByItsDraws) {
     Background* ground = onStage(build(1));
-    eng::Sprite* addon = ground->_addons[0];
+    eng::Sprite* addon = TestPeer::_addons(ground)[0];
     std::set<int> choices;
     for (uint32_t seed = 1; seed <= 40 && choices.size() < 3; ++seed) {
         SCOPED_TRACE(seed);
@@ -246,7 +247,7 @@ TEST_F(BackgroundTest, ATapMovesPulsesOrSpinsTheDecorationByItsDraws) {
 
 TEST_F(BackgroundTest, AStillMovingDecorationIgnoresTapsUntilItStops) {
     Background* ground = onStage(build(1));
-    eng::Sprite* addon = ground->_addons[2];
+    eng::Sprite* addon = TestPeer::_addons(ground)[2];
     Background::randomAnimation(addon);
     runFrames(3);
     ASSERT_EQ(addon->getNumberOfRunningActions(), 1u);

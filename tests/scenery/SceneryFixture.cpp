@@ -15,7 +15,7 @@ void SceneryTest::SetUp() {
 }
 
 void SceneryTest::TearDown() {
-    Background::_WEATHER = 0;
+    Background::setWeather(0);
     eng::useRealClock();
     tabletest::TableTest::TearDown();
 }

@@ -19,6 +19,7 @@
 #include "render/OffscreenGL.h"
 #include "scenery/Background.h"
 #include "scenery/Sky.h"
+#include "support/TestPeer.h"
 #include "ui/VQColorManager.h"
 
 using rendertest::OffscreenGL;
@@ -39,7 +40,7 @@ protected:
         eng::useSimulatedClock(1'700'000'000);
     }
     void TearDown() override {
-        Background::_WEATHER = 0;
+        Background::setWeather(0);
         eng::useRealClock();
         eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
         eng::FileUtils::getInstance()->setSearchPaths({});
@@ -54,7 +55,7 @@ TEST_P(SceneryScreenshotTest, GroundAndSkyOfEachWeatherWithTheBuiltArt) {
     ASSERT_TRUE(frames->addSpriteFramesWithFile("texture2.plist"));
 
     const int weather = GetParam();
-    Background::_WEATHER = weather;
+    Background::setWeather(weather);
     eng::seedRandom(3);
     eng::Scene* scene = eng::Scene::create();
     Background* ground = Background::getInstance();
@@ -82,7 +83,7 @@ TEST_P(SceneryScreenshotTest, GroundAndSkyOfEachWeatherWithTheBuiltArt) {
     }
     EXPECT_GT(nearGround, total * 3 / 4);
     // Every decoration shows something other than the ground at its centre.
-    for (eng::Sprite* addon : ground->_addons) {
+    for (eng::Sprite* addon : TestPeer::_addons(ground)) {
         const eng::Point at = addon->getPosition();
         EXPECT_GT(distance(gl.at(at.x, at.y), groundColor), 60) << "decoration at " << at.x << ", " << at.y;
     }
@@ -103,7 +104,7 @@ TEST_P(SceneryScreenshotTest, TreeShadeHasNoSeamsAndNoCutEdges) {
     ASSERT_TRUE(frames->addSpriteFramesWithFile("texture1.plist"));
     ASSERT_TRUE(frames->addSpriteFramesWithFile("texture2.plist"));
 
-    Background::_WEATHER = GetParam();
+    Background::setWeather(GetParam());
     eng::seedRandom(3);
     eng::Scene* scene = eng::Scene::create();
     // A plain ground, so that only the shade can differ between the two frames.

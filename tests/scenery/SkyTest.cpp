@@ -28,7 +28,7 @@ TEST_F(SkyTest, EachWeatherHangsItsOwnTreeShade) {
         {0, "tree_shadow_0.png"}, {1, "tree_shadow_1.png"}, {2, "tree_shadow_2.png"}, {5, "tree_shadow_0.png"}};
     for (const auto& [weather, frame] : cases) {
         SCOPED_TRACE(weather);
-        Background::_WEATHER = weather;
+        Background::setWeather(weather);
         Sky* sky = build();
         ASSERT_NE(sky, nullptr);
         EXPECT_EQ(Sky::getInstance(), sky);

@@ -14,6 +14,7 @@
 #include "scenery/Background.h"
 #include "scenes/SceneLoadGame.h"
 #include "scenes/ScenesFixture.h"
+#include "support/TestPeer.h"
 #include "ui/VQColorManager.h"
 
 namespace {
@@ -37,7 +38,7 @@ struct Ground {
 class SceneLoadGameGroundTest : public SceneLoadGameTest, public ::testing::WithParamInterface<Ground> {};
 
 TEST_P(SceneLoadGameGroundTest, IsFilledWithTheColourOfTheLastGamesGround) {
-    Background::_WEATHER = GetParam().weather;
+    Background::setWeather(GetParam().weather);
     SceneLoadGame* loading = start<SceneLoadGame>(SceneLoadGame::createScene());
     ASSERT_NE(loading, nullptr);
     const eng::Rgba expected = VQColorManager::getColor4B(GetParam().color);
@@ -75,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Paces, SceneLoadGamePaceTest,
 TEST_F(SceneLoadGameTest, TheDotsCycleEveryQuarterSecond) {
     SceneLoadGame* loading = start<SceneLoadGame>(SceneLoadGame::createScene());
     ASSERT_NE(loading, nullptr);
-    eng::Label* dots = loading->_dots;
+    eng::Label* dots = TestPeer::_dots(loading);
     ASSERT_NE(dots, nullptr);
-    const float W = loading->_visibleSize.width, H = loading->_visibleSize.height;
+    const float W = TestPeer::_visibleSize(loading).width, H = TestPeer::_visibleSize(loading).height;
     EXPECT_EQ(dots->getString(), ".");
     EXPECT_NE(dots->getFont()->file.find("pj.fnt"), std::string::npos) << dots->getFont()->file;
     EXPECT_EQ(dots->getAnchorPoint(), (eng::Point{0, 0.5f}));
@@ -109,19 +110,19 @@ TEST_F(SceneLoadGameTest, TheFirstDrawChoosesALadybugOrAnAntAndBothAreSeen) {
         ASSERT_NE(loading, nullptr);
         TowerDefenseAttacker* insect = nullptr;
         if (ladybug) {
-            EXPECT_EQ(loading->_ant, nullptr) << seed;
-            ASSERT_NE(loading->_ladybug, nullptr) << seed;
-            insect = loading->_ladybug;
+            EXPECT_EQ(TestPeer::_ant(loading), nullptr) << seed;
+            ASSERT_NE(TestPeer::_ladybug(loading), nullptr) << seed;
+            insect = TestPeer::_ladybug(loading);
             ++ladybugs;
         } else {
-            EXPECT_EQ(loading->_ladybug, nullptr) << seed;
-            ASSERT_NE(loading->_ant, nullptr) << seed;
-            insect = loading->_ant;
+            EXPECT_EQ(TestPeer::_ladybug(loading), nullptr) << seed;
+            ASSERT_NE(TestPeer::_ant(loading), nullptr) << seed;
+            insect = TestPeer::_ant(loading);
             ++ants;
         }
         EXPECT_EQ(insect->getParent(), loading);
         EXPECT_EQ(insect->getLocalZOrder(), 10);
-        EXPECT_EQ(insect->getPosition(), (eng::Point{-20, loading->_visibleSize.height * 0.5f - 45}));
+        EXPECT_EQ(insect->getPosition(), (eng::Point{-20, TestPeer::_visibleSize(loading).height * 0.5f - 45}));
     }
     EXPECT_GE(ladybugs, 10);
     EXPECT_GE(ants, 10);
@@ -130,9 +131,10 @@ TEST_F(SceneLoadGameTest, TheFirstDrawChoosesALadybugOrAnAntAndBothAreSeen) {
 TEST_F(SceneLoadGameTest, TheInsectCrossesTheScreenInTheWaitingTime) {
     SceneLoadGame* loading = start<SceneLoadGame>(SceneLoadGame::createScene());
     ASSERT_NE(loading, nullptr);
-    const float W = loading->_visibleSize.width, H = loading->_visibleSize.height;
-    EXPECT_EQ(loading->_target, (eng::Point{W + 20, H * 0.5f - 50}));
-    eng::Node* insect = loading->_ant ? static_cast<eng::Node*>(loading->_ant) : loading->_ladybug;
+    const float W = TestPeer::_visibleSize(loading).width, H = TestPeer::_visibleSize(loading).height;
+    EXPECT_EQ(TestPeer::_target(loading), (eng::Point{W + 20, H * 0.5f - 50}));
+    eng::Node* insect =
+        TestPeer::_ant(loading) ? static_cast<eng::Node*>(TestPeer::_ant(loading)) : TestPeer::_ladybug(loading);
     ASSERT_NE(insect, nullptr);
     // Turned towards the target: facing right and a little down, not left.
     const float facing = insect->getRotation();

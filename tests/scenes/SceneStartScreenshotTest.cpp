@@ -17,6 +17,7 @@
 #include "scenery/Background.h"
 #include "scenes/SceneStart.h"
 #include "scenes/ScenesFixture.h"
+#include "support/TestPeer.h"
 #include "ui/ButtonRound.h"
 #include "ui/VQColorManager.h"
 
@@ -45,7 +46,7 @@ protected:
         auto* frames = eng::SpriteFrameCache::getInstance();
         EXPECT_TRUE(frames->addSpriteFramesWithFile("texture1.plist"));
         EXPECT_TRUE(frames->addSpriteFramesWithFile("texture2.plist"));
-        GameApplication::_EU_COOKIE = consentGiven;
+        TestPeer::euCookie() = consentGiven;
         eng::Scene* scene = SceneStart::createScene();
         eng::Director::getInstance()->runWithScene(scene);
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
@@ -64,9 +65,9 @@ TEST_F(SceneStartScreenshotTest, TheTitleScreenWithTheBuiltArt) {
     REQUIRE_OFFSCREEN_GL(gl);
     SceneStart* screen = shoot(gl, true, 1.0f, "start_screen.png");
     ASSERT_NE(screen, nullptr);
-    ASSERT_FLOAT_EQ(screen->_visibleSize.height, kStartHeight);
+    ASSERT_FLOAT_EQ(TestPeer::_visibleSize(screen).height, kStartHeight);
 
-    const int weather = Background::_WEATHER;
+    const int weather = Background::getWeather();
     const eng::Rgba ground = VQColorManager::getColor4B(weather == 1   ? COLOR_SNOW
                                                         : weather == 2 ? COLOR_SAND
                                                                        : COLOR_GRASS);
@@ -74,10 +75,10 @@ TEST_F(SceneStartScreenshotTest, TheTitleScreenWithTheBuiltArt) {
     EXPECT_TRUE(rendertest::colorNear(gl.at(8, kStartHeight * 0.5f), ground)) << "weather " << weather;
     EXPECT_TRUE(rendertest::colorNear(gl.at(8, 8), ground));
     // The sign, the basket, the play button and the more-apps button are drawn.
-    const eng::Point sign = scenestest::worldAnchor(screen->_logoSign);
-    const eng::Point basket = screen->_logoBasket->getPosition();
-    const eng::Point play = scenestest::worldAnchor(screen->_playButton->_picture);
-    const eng::Point more = scenestest::worldAnchor(screen->_newAppInfo->_picture);
+    const eng::Point sign = scenestest::worldAnchor(TestPeer::_logoSign(screen));
+    const eng::Point basket = TestPeer::_logoBasket(screen)->getPosition();
+    const eng::Point play = scenestest::worldAnchor(TestPeer::_picture(TestPeer::_playButton(screen)));
+    const eng::Point more = scenestest::worldAnchor(TestPeer::_picture(TestPeer::_newAppInfo(screen)));
     for (const eng::Point& at : {sign, eng::Point{basket.x, basket.y - 30}, play, more}) {
         EXPECT_TRUE(differs(gl.at(at.x, at.y), ground)) << "nothing drawn at " << at.x << ", " << at.y;
     }
@@ -90,16 +91,17 @@ TEST_F(SceneStartScreenshotTest, TheConsentBoxCoversTheFirstStartScreen) {
     REQUIRE_OFFSCREEN_GL(gl);
     SceneStart* screen = shoot(gl, false, 1.0f, "start_screen_consent.png");
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(screen->_cookieBox->isOpened());
+    ASSERT_TRUE(TestPeer::_cookieBox(screen)->isOpened());
     // The box's ink at 235 of 255 hides the backdrop, the sign and the play button.
     const eng::Rgba ink = VQColorManager::getColor4B(COLOR_INK);
-    const eng::Point play = scenestest::worldAnchor(screen->_playButton->_picture);
+    const eng::Point play = scenestest::worldAnchor(TestPeer::_picture(TestPeer::_playButton(screen)));
     EXPECT_TRUE(rendertest::colorNear(gl.at(8, 300), ink, 25));
     EXPECT_TRUE(rendertest::colorNear(gl.at(kStartWidth - 8, kStartHeight - 8), ink, 25));
     EXPECT_TRUE(rendertest::colorNear(gl.at(play.x + 60, play.y), ink, 25));
     // The OK and SEE MORE buttons stand out.
-    for (ButtonBase* button : {screen->_cookieBox->_okButton, screen->_cookieBox->_seeMoreButton}) {
-        const eng::Point at = scenestest::worldAnchor(button->_face);
+    for (ButtonBase* button :
+         {TestPeer::_okButton(TestPeer::_cookieBox(screen)), TestPeer::_seeMoreButton(TestPeer::_cookieBox(screen))}) {
+        const eng::Point at = scenestest::worldAnchor(TestPeer::_face(button));
         EXPECT_TRUE(differs(gl.at(at.x, at.y), ink)) << at.x << ", " << at.y;
     }
 }

@@ -18,15 +18,16 @@
 #include "scenery/Background.h"
 #include "support/AdReset.h"
 #include "support/EngineReset.h"
+#include "support/TestPeer.h"
 
 namespace fs = std::filesystem;
 
 namespace scenestest {
 
 void resetGameStatics() {
-    GameApplication::_EU_COOKIE = false;
-    GameApplication::adCount = 0;
-    Background::_WEATHER = 0;
+    TestPeer::euCookie() = false;
+    TestPeer::adCount() = 0;
+    Background::setWeather(0);
     testsupport::forgetAd();
 }
 

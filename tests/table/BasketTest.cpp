@@ -8,7 +8,10 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
+#include "support/TestPeer.h"
 #include "table/Basket.h"
+#include "table/FoodPlate.h"
+#include "table/PlatesIcon.h"
 #include "table/TableFixture.h"
 
 using namespace tabletest;
@@ -31,7 +34,7 @@ protected:
         TableTest::TearDown();
     }
     eng::Node* iconLayer() const {
-        for (eng::Node* child : _basket->_container->getChildren()) {
+        for (eng::Node* child : TestPeer::_container(_basket)->getChildren()) {
             if (child->getLocalZOrder() == 19) return child;
         }
         return nullptr;
@@ -52,11 +55,11 @@ protected:
 TEST_F(BasketTest, BuiltHiddenWithItsSlotsLaidOutAroundTheBody) {
     EXPECT_EQ(Basket::getInstance(), _basket);
     EXPECT_EQ(_basket->getContentSize(), BASKET_BASE);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, -100}));
+    EXPECT_EQ(TestPeer::_container(_basket)->getPosition(), (eng::Point{0, -100}));
     const eng::Point areas[] = {{-75, -21}, {0, -21}, {75, -21}};
     for (size_t i = 0; i < 3; ++i) {
-        eng::Sprite* area = _basket->_placeAreas[i];
-        EXPECT_EQ(area->getParent(), _basket->_container);
+        eng::Sprite* area = TestPeer::_placeAreas(_basket)[i];
+        EXPECT_EQ(area->getParent(), TestPeer::_container(_basket));
         EXPECT_EQ(area->getDescriptionFrame(), "square.png");
         EXPECT_EQ(area->getPosition(), areas[i]);
         EXPECT_FLOAT_EQ(area->getScale(), 3);
@@ -87,14 +90,15 @@ struct StageCase {
     std::set<size_t> own; // every answer this stage gives
     float scale;
     eng::Point offset;
+    int kinds; // how many kinds the family has
 };
 
 const StageCase STAGES[] = {
-    {BASKET_SHOW_TABLECLOTHS, ASK_CLOTH, {ASK_CLOTH}, 0.7f, {-10, -10}},
-    {BASKET_SHOW_PLATES, ASK_PLATE, {ASK_PLATE, ASK_CAN_PLATE}, 0.8f, {-1, -10}},
-    {BASKET_SHOW_CUPS, ASK_CUP, {ASK_CUP, ASK_CAN_CUP}, 0.8f, {-1, -10}},
-    {BASKET_SHOW_FOOD_PLATES, ASK_FOOD, {ASK_FOOD, ASK_VARIANT}, 0.5f, {-10, -10}},
-    {BASKET_SHOW_THERMOSES, ASK_DRINK, {ASK_DRINK}, 0.5f, {10, 10}},
+    {BASKET_SHOW_TABLECLOTHS, ASK_CLOTH, {ASK_CLOTH}, 0.7f, {-10, -10}, TABLECLOTH_KINDS},
+    {BASKET_SHOW_PLATES, ASK_PLATE, {ASK_PLATE, ASK_CAN_PLATE}, 0.8f, {-1, -10}, TABLEWARE_KINDS},
+    {BASKET_SHOW_CUPS, ASK_CUP, {ASK_CUP, ASK_CAN_CUP}, 0.8f, {-1, -10}, TABLEWARE_KINDS},
+    {BASKET_SHOW_FOOD_PLATES, ASK_FOOD, {ASK_FOOD, ASK_VARIANT}, 0.5f, {-10, -10}, FOOD_KINDS},
+    {BASKET_SHOW_THERMOSES, ASK_DRINK, {ASK_DRINK}, 0.5f, {10, 10}, DRINK_KINDS},
 };
 
 TEST_F(BasketTest, EachStageAnswersOnlyForItsOwnKindAndOnlyForRealSlots) {
@@ -111,7 +115,7 @@ TEST_F(BasketTest, EachStageAnswersOnlyForItsOwnKindAndOnlyForRealSlots) {
                 const int highest = !s.own.count(q)    ? lowest
                                     : isFlag           ? 1
                                     : q == ASK_VARIANT ? FOOD_VARIANTS - 1
-                                                       : ITEM_KINDS - 1;
+                                                       : s.kinds - 1;
                 EXPECT_GE(a[q], lowest) << "query " << q << " slot " << p;
                 EXPECT_LE(a[q], highest) << "query " << q << " slot " << p;
             }
@@ -129,7 +133,7 @@ TEST_F(BasketTest, EachStageAnswersOnlyForItsOwnKindAndOnlyForRealSlots) {
         const auto shown = icons();
         ASSERT_EQ(shown.size(), 3u);
         for (size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(shown[i]->getPosition(), _basket->_placeAreas[i]->getPosition() + s.offset) << i;
+            EXPECT_EQ(shown[i]->getPosition(), TestPeer::_placeAreas(_basket)[i]->getPosition() + s.offset) << i;
             EXPECT_FLOAT_EQ(shown[i]->getScale(), s.scale);
         }
         _basket->hide();
@@ -151,31 +155,19 @@ TEST_F(BasketTest, ServingPlatesAreCoveredAndTellTheirFoodAndVariant) {
     }
 }
 
-TEST_F(BasketTest, CupsWithoutPlatesOpenAnEmptyBasket) {
-    _basket->show(BASKET_SHOW_CUPS);
-    EXPECT_TRUE(icons().empty());
-    for (BASKET_PLACES p : SLOTS) {
-        EXPECT_EQ(_basket->getCupTypeForPlace(p), -1);
-        EXPECT_FALSE(_basket->canGrabCupForPlace(p));
-        _basket->grabCupForPlace(p);
-    }
-    runSeconds(0.25f);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, 0})) << "it still slides up";
-}
-
 TEST_F(BasketTest, SlidesUpOnShowAndDownOnHideThenForgetsItsIcons) {
     _basket->show(BASKET_SHOW_TABLECLOTHS);
     runSeconds(0.05f);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, -100})) << "waits 0.1 s";
+    EXPECT_EQ(TestPeer::_container(_basket)->getPosition(), (eng::Point{0, -100})) << "waits 0.1 s";
     runSeconds(0.2f);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, 0}));
+    EXPECT_EQ(TestPeer::_container(_basket)->getPosition(), (eng::Point{0, 0}));
 
     _basket->hide();
     runSeconds(0.15f);
     EXPECT_EQ(icons().size(), 3u);
     EXPECT_GE(_basket->getTableClothTypeForPlace(BASKET_PLACE_LEFT), 0) << "answers while sliding";
     runSeconds(0.1f);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, -100}));
+    EXPECT_EQ(TestPeer::_container(_basket)->getPosition(), (eng::Point{0, -100}));
     EXPECT_TRUE(icons().empty());
     for (BASKET_PLACES p : SLOTS) {
         EXPECT_EQ(_basket->getTableClothTypeForPlace(p), -1);
@@ -186,9 +178,9 @@ TEST_F(BasketTest, SlidesUpOnShowAndDownOnHideThenForgetsItsIcons) {
 
 TEST_F(BasketTest, ShowingNothingNeitherFillsNorMoves) {
     _basket->show(BASKET_SHOW_NONE);
-    EXPECT_EQ(_basket->_container->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(TestPeer::_container(_basket)->getNumberOfRunningActions(), 0u);
     runSeconds(0.3f);
-    EXPECT_EQ(_basket->_container->getPosition(), (eng::Point{0, -100}));
+    EXPECT_EQ(TestPeer::_container(_basket)->getPosition(), (eng::Point{0, -100}));
     EXPECT_TRUE(icons().empty());
     for (BASKET_PLACES p : SLOTS) {
         for (int a : answers(p)) EXPECT_LE(a, 0);
@@ -304,7 +296,32 @@ TEST_F(BasketTest, ShufflesDrawFiveTimesFromTheClockSeededGeneratorAndNothingEls
     }
 }
 
-TEST_F(BasketTest, CupsNeitherReseedNorDraw) {
+// Plates and cups share one game's designs: the first of the two shown draws them, the second
+// copies them slot for slot, and neither reseeds nor draws.
+TEST_F(BasketTest, PlatesAfterCupsCopyThemWithoutDrawing) {
+    const long second = 1'700'000'000;
+    eng::useSimulatedClock(second);
+    _basket->show(BASKET_SHOW_CUPS);
+    const long afterCups = lrand48();
+    EXPECT_EQ(afterCups, lrand48After(second, 5)) << "cups shown first draw the designs";
+    const std::vector<int> order = shuffledFor(second);
+    for (BASKET_PLACES p : SLOTS) {
+        EXPECT_EQ(_basket->getCupTypeForPlace(p), order[size_t(p)]) << "slot " << p;
+        EXPECT_TRUE(_basket->canGrabCupForPlace(p));
+    }
+    _basket->hide();
+    runSeconds(0.3f);
+    eng::useSimulatedClock(second + 50);
+    srand48(77);
+    lrand48();
+    _basket->show(BASKET_SHOW_PLATES);
+    const long afterPlates = lrand48();
+    EXPECT_EQ(afterPlates, lrand48After(77, 1)) << "the plates copy the cups";
+    for (BASKET_PLACES p : SLOTS) EXPECT_EQ(_basket->getPlateTypeForPlace(p), order[size_t(p)]) << "slot " << p;
+    EXPECT_EQ(icons().size(), 3u);
+}
+
+TEST_F(BasketTest, CupsAfterPlatesNeitherReseedNorDraw) {
     _basket->show(BASKET_SHOW_PLATES);
     srand48(77);
     lrand48();
@@ -335,7 +352,7 @@ TEST_F(BasketTest, OverManyGamesEveryKindIsOfferedInEverySlot) {
         _basket->show(BASKET_SHOW_TABLECLOTHS);
         for (BASKET_PLACES p : SLOTS) seen.insert({p, _basket->getTableClothTypeForPlace(p)});
     }
-    EXPECT_EQ(seen.size(), size_t(3 * ITEM_KINDS));
+    EXPECT_EQ(seen.size(), size_t(3 * TABLECLOTH_KINDS));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "support/TestPeer.h"
 #include "table/Drink.h"
 #include "table/TableFixture.h"
 #include "table/Thermos.h"
@@ -99,7 +100,7 @@ TEST_F(DrinkTest, TypeChoosesTintAndNumberOfAddOns) {
         eng::seedRandom(uint32_t(c.type));
         Drink* drink = onStage(Drink::create());
         drink->fillWithType(DRINK_TYPE(c.type), false);
-        EXPECT_EQ(drink->_base->getColor(), VQColorManager::getColor3B(c.color)) << c.type;
+        EXPECT_EQ(TestPeer::_base(drink)->getColor(), VQColorManager::getColor3B(c.color)) << c.type;
         const auto addons = addonsOf(drink);
         ASSERT_EQ(addons.size(), c.addons) << c.type;
         for (eng::Sprite* addon : addons) {
@@ -120,7 +121,7 @@ TEST_F(DrinkTest, RefillingWithAnotherTypeReplacesAddOnsAndTint) {
     Drink* drink = onStage(Drink::create());
     drink->fillWithType(DRINK_TYPE(5), false);
     drink->fillWithType(DRINK_TYPE(2), false); // already filled: ignored
-    EXPECT_EQ(drink->_base->getColor(), VQColorManager::getColor3B(COLOR_DRINK_5));
+    EXPECT_EQ(TestPeer::_base(drink)->getColor(), VQColorManager::getColor3B(COLOR_DRINK_5));
     for (int i = 0; i < 3; ++i) eng::RefPtr<DrinkDrop>(drink->sip(2));
     EXPECT_FALSE(drink->isFilled());
     // An emptied drink keeps showing its add-ons, and its drops keep its type.
@@ -132,7 +133,7 @@ TEST_F(DrinkTest, RefillingWithAnotherTypeReplacesAddOnsAndTint) {
     EXPECT_FALSE(drink->isFilled());
     drink->fillWithType(DRINK_TYPE(3), false);
     EXPECT_TRUE(drink->isFilled());
-    EXPECT_EQ(drink->_base->getColor(), VQColorManager::getColor3B(COLOR_DRINK_3));
+    EXPECT_EQ(TestPeer::_base(drink)->getColor(), VQColorManager::getColor3B(COLOR_DRINK_3));
     const auto addons = addonsOf(drink);
     ASSERT_EQ(addons.size(), 2u);
     for (eng::Sprite* addon : addons) EXPECT_EQ(addon->getDescriptionFrame(), "beverage_addon_3.png");
@@ -172,10 +173,10 @@ TEST_F(ThermosTest, AFullThermosPoursSixTimesThenNothing) {
     EXPECT_TRUE(thermos->isThermosOnPlace());
     EXPECT_EQ(thermos->getDrinkType(), 4);
     EXPECT_EQ(thermos->getContentSize(), THERMOS_TOP);
-    EXPECT_EQ(thermos->_drink->getPosition(), (eng::Point{-1, 1}));
+    EXPECT_EQ(TestPeer::_drink(thermos)->getPosition(), (eng::Point{-1, 1}));
     // Filled at once, without the growing animation.
-    EXPECT_FLOAT_EQ(contentOf(thermos->_drink)->getScale(), 1.0f);
-    EXPECT_EQ(contentOf(thermos->_drink)->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(contentOf(TestPeer::_drink(thermos))->getScale(), 1.0f);
+    EXPECT_EQ(contentOf(TestPeer::_drink(thermos))->getNumberOfRunningActions(), 0u);
 
     eng::Sprite* side = spriteWithFrame(thermos, "thermos_side.png");
     for (int pour = 1; pour <= 6; ++pour) {
@@ -203,26 +204,26 @@ TEST_F(ThermosTest, CarryingSwitchesBetweenSideAndTopViews) {
     thermos->startMoving();
     EXPECT_TRUE(thermos->isMoving());
     EXPECT_TRUE(side->isVisible());
-    EXPECT_FALSE(thermos->_top->isVisible());
-    EXPECT_FALSE(thermos->_drink->isVisible());
+    EXPECT_FALSE(TestPeer::_top(thermos)->isVisible());
+    EXPECT_FALSE(TestPeer::_drink(thermos)->isVisible());
     thermos->stopMoving();
     EXPECT_FALSE(thermos->isMoving());
     EXPECT_FALSE(side->isVisible());
-    EXPECT_TRUE(thermos->_top->isVisible());
-    EXPECT_TRUE(thermos->_drink->isVisible());
+    EXPECT_TRUE(TestPeer::_top(thermos)->isVisible());
+    EXPECT_TRUE(TestPeer::_drink(thermos)->isVisible());
 }
 
 TEST_F(ThermosTest, OnlyOneThermosOfAKnownDrinkIsPutOn) {
     Thermos* thermos = onStage(Thermos::create());
     thermos->putOnPlaceWithDringType(DRINK_TYPE_NONE);
     EXPECT_FALSE(thermos->isThermosOnPlace());
-    EXPECT_EQ(thermos->_top, nullptr);
+    EXPECT_EQ(TestPeer::_top(thermos), nullptr);
     thermos->putOnPlaceWithDringType(DRINK_TYPE(2));
     thermos->fillCup();
     thermos->putOnPlaceWithDringType(DRINK_TYPE(3)); // ignored: the half-poured thermos stays
     EXPECT_EQ(thermos->getDrinkType(), 2);
     EXPECT_EQ(spritesWithFrame(thermos, "thermos_top.png").size(), 1u);
-    EXPECT_FLOAT_EQ(contentOf(thermos->_drink)->getScale(), 0.9f);
+    EXPECT_FLOAT_EQ(contentOf(TestPeer::_drink(thermos))->getScale(), 0.9f);
 }
 
 TEST_F(ThermosTest, IconHangsTheLidPartsFromOnePointAndIsPlacedByItsCentre) {

@@ -5,6 +5,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "support/TestPeer.h"
 #include "table/FoodPlate.h"
 #include "table/TableFixture.h"
 
@@ -36,15 +37,15 @@ TEST_F(FoodPlateTest, CoveredPlateHoldsSixPiecesInARingUnderTheLid) {
 
     const std::vector<Food*> pieces = piecesOf(plate);
     ASSERT_EQ(pieces.size(), 6u);
-    const eng::Point centre = worldAnchor(plate->_plate);
+    const eng::Point centre = worldAnchor(TestPeer::_plate(plate));
     EXPECT_EQ(centre, (eng::Point{200, 150}));
     for (size_t i = 0; i < pieces.size(); ++i) {
         Food* piece = pieces[i];
         EXPECT_FLOAT_EQ(piece->getRotation(), 60.0f * float(i));
         EXPECT_EQ(piece->getAnchorPoint(), (eng::Point{0, 0.5f}));
         // Between the plate (10) and the lid (20).
-        EXPECT_GT(piece->getLocalZOrder(), plate->_plate->getLocalZOrder());
-        EXPECT_LT(piece->getLocalZOrder(), plate->_lid->getLocalZOrder());
+        EXPECT_GT(piece->getLocalZOrder(), TestPeer::_plate(plate)->getLocalZOrder());
+        EXPECT_LT(piece->getLocalZOrder(), TestPeer::_lid(plate)->getLocalZOrder());
         // Each picture's centre lies half a picture below the centre, turned clockwise by 60 i.
         const eng::Point at = worldAnchor(spriteWithFrame(piece, "food_2_1.png"));
         const double angle = 60.0 * double(i) * std::numbers::pi / 180.0;
@@ -90,19 +91,19 @@ TEST_F(FoodPlateTest, LidStateChangesOnlyWhenItsPulseEnds) {
     FoodPlate* plate = onStage(FoodPlate::createWithType(FOOD_TYPE(3), FOOD_VARIANT(0)));
     plate->removeLid();
     runSeconds(0.25f);
-    EXPECT_EQ(plate->_lid->getPosition(), (eng::Point{115, 40}));
+    EXPECT_EQ(TestPeer::_lid(plate)->getPosition(), (eng::Point{115, 40}));
     EXPECT_TRUE(plate->isLidOn()) << "still pulsing";
     runSeconds(0.2f);
     EXPECT_FALSE(plate->isLidOn());
-    EXPECT_FLOAT_EQ(plate->_lid->getScale(), 1.0f);
-    EXPECT_EQ(plate->_lid->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(TestPeer::_lid(plate)->getScale(), 1.0f);
+    EXPECT_EQ(TestPeer::_lid(plate)->getNumberOfRunningActions(), 0u);
 
     plate->putonLid();
     runSeconds(0.25f);
     EXPECT_FALSE(plate->isLidOn());
     runSeconds(0.2f);
     EXPECT_TRUE(plate->isLidOn());
-    EXPECT_EQ(plate->_lid->getPosition(), (eng::Point{0, 0}));
+    EXPECT_EQ(TestPeer::_lid(plate)->getPosition(), (eng::Point{0, 0}));
 }
 
 TEST_F(FoodPlateTest, ASecondTapOnTheLidWinsOverTheFirst) {
@@ -114,8 +115,8 @@ TEST_F(FoodPlateTest, ASecondTapOnTheLidWinsOverTheFirst) {
         runFrames(1);
         EXPECT_TRUE(plate->isLidOn()) << "frame " << frame;
     }
-    EXPECT_EQ(plate->_lid->getPosition(), (eng::Point{0, 0}));
-    EXPECT_FLOAT_EQ(plate->_lid->getScale(), 1.0f);
+    EXPECT_EQ(TestPeer::_lid(plate)->getPosition(), (eng::Point{0, 0}));
+    EXPECT_FLOAT_EQ(TestPeer::_lid(plate)->getScale(), 1.0f);
 }
 
 TEST_F(FoodPlateTest, AnEmptyPlaceTakesOnePlateOfAKnownFood) {

@@ -42,7 +42,7 @@ TEST_P(FoodStencilTest, TheMaskPiecesCoverEveryFoodPicture) {
         eng::RefPtr<eng::Scene> scene(eng::Scene::create());
         std::vector<eng::ClippingNode*> clips;
         int n = 0;
-        for (int type = 0; type < ITEM_KINDS; ++type) {
+        for (int type = 0; type < FOOD_KINDS; ++type) {
             for (int variant = 0; variant < FOOD_VARIANTS; ++variant) {
                 for (const int masks : {0, 90, 180, 270}) {
                     Food* food = Food::createWithType(FOOD_TYPE(type), FOOD_VARIANT(variant), rotation,

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "support/TestPeer.h"
 #include "table/Cup.h"
 #include "table/FoodPlate.h"
 #include "table/Plate.h"
@@ -30,25 +31,26 @@ struct MarkerCase {
 
 std::vector<MarkerCase> markerCases() {
     return {
-        {"plate", [] { return Plate::create(); }, [](eng::Node* n) { return static_cast<Plate*>(n)->_place; },
+        {"plate", [] { return Plate::create(); }, [](eng::Node* n) { return TestPeer::_place(static_cast<Plate*>(n)); },
          [](eng::Node* n) { static_cast<Plate*>(n)->showPlatePlace(); },
          [](eng::Node* n) { static_cast<Plate*>(n)->hidePlatePlace(); },
          [](eng::Node* n) { static_cast<Plate*>(n)->putPlateOn(PLATE_TYPE(1), 5); }, 55, 0.6f, true},
-        {"cup", [] { return Cup::create(); }, [](eng::Node* n) { return static_cast<Cup*>(n)->_place; },
+        {"cup", [] { return Cup::create(); }, [](eng::Node* n) { return TestPeer::_place(static_cast<Cup*>(n)); },
          [](eng::Node* n) { static_cast<Cup*>(n)->showCupPlace(); },
          [](eng::Node* n) { static_cast<Cup*>(n)->hideCupPlace(); },
          [](eng::Node* n) { static_cast<Cup*>(n)->putCupOn(PLATE_TYPE(1), 5); }, 55, 0.4f, true},
         {"serving plate", [] { return FoodPlate::create(); },
-         [](eng::Node* n) { return static_cast<FoodPlate*>(n)->_place; },
+         [](eng::Node* n) { return TestPeer::_place(static_cast<FoodPlate*>(n)); },
          [](eng::Node* n) { static_cast<FoodPlate*>(n)->showFoodPlatePlace(); },
          [](eng::Node* n) { static_cast<FoodPlate*>(n)->hideFoodPlatePlace(); },
          [](eng::Node* n) { static_cast<FoodPlate*>(n)->putFoodPlateLid(FOOD_TYPE(1), FOOD_VARIANT(1)); }, 55, 1.0f},
-        {"thermos", [] { return Thermos::create(); }, [](eng::Node* n) { return static_cast<Thermos*>(n)->_place; },
+        {"thermos", [] { return Thermos::create(); },
+         [](eng::Node* n) { return TestPeer::_place(static_cast<Thermos*>(n)); },
          [](eng::Node* n) { static_cast<Thermos*>(n)->showThermosPlace(); },
          [](eng::Node* n) { static_cast<Thermos*>(n)->hideThermosPlace(); },
          [](eng::Node* n) { static_cast<Thermos*>(n)->putOnPlaceWithDringType(DRINK_TYPE(1)); }, 55, 0.5f},
         {"tablecloth", [] { return TableCloth::getInstance(); },
-         [](eng::Node* n) { return static_cast<TableCloth*>(n)->_clothPlace; },
+         [](eng::Node* n) { return TestPeer::_clothPlace(static_cast<TableCloth*>(n)); },
          [](eng::Node* n) { static_cast<TableCloth*>(n)->showClothPlace(); },
          [](eng::Node* n) { static_cast<TableCloth*>(n)->hideClothPlace(); }, nullptr, 25, 1.0f},
     };

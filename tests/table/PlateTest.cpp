@@ -8,6 +8,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "support/TestPeer.h"
 #include "table/Cup.h"
 #include "table/CupsIcon.h"
 #include "table/Plate.h"
@@ -44,14 +45,14 @@ std::vector<Family> families() {
     return {
         {"plate",
          [](int t, int r) -> eng::Node* { return t < 0 ? Plate::create() : Plate::createWithType(PLATE_TYPE(t), r); },
-         [](eng::Node* n) { return static_cast<Plate*>(n)->_picture; },
+         [](eng::Node* n) { return TestPeer::_picture(static_cast<Plate*>(n)); },
          [](eng::Node* n) { return static_cast<Plate*>(n)->getPlateRotation(); },
          [](eng::Node* n) { static_cast<Plate*>(n)->doPlateRotate(); },
          [](eng::Node* n, int t, int r) { static_cast<Plate*>(n)->putPlateOn(PLATE_TYPE(t), r); },
          [](eng::Node* n) { return static_cast<Plate*>(n)->isPlateOn(); }, "plate_", PLATE},
         {"cup",
          [](int t, int r) -> eng::Node* { return t < 0 ? Cup::create() : Cup::createWithType(PLATE_TYPE(t), r); },
-         [](eng::Node* n) { return static_cast<Cup*>(n)->_picture; },
+         [](eng::Node* n) { return TestPeer::_picture(static_cast<Cup*>(n)); },
          [](eng::Node* n) { return static_cast<Cup*>(n)->getCupRotation(); },
          [](eng::Node* n) { static_cast<Cup*>(n)->doCupRotate(); },
          [](eng::Node* n, int t, int r) { static_cast<Cup*>(n)->putCupOn(PLATE_TYPE(t), r); },
@@ -174,12 +175,12 @@ TEST_F(PlateTest, AFullCupGivesThreeDrinks) {
     EXPECT_EQ(cup->drink(), nullptr);
 
     cup->putCupOn(PLATE_TYPE(5), 12);
-    ASSERT_NE(cup->_drink, nullptr);
-    EXPECT_EQ(cup->_drink->getLocalZOrder(), 11);
+    ASSERT_NE(TestPeer::_drink(cup), nullptr);
+    EXPECT_EQ(TestPeer::_drink(cup)->getLocalZOrder(), 11);
     cup->fillWithDrinkType(DRINK_TYPE(2));
     EXPECT_TRUE(cup->isFilled());
     // The cup's drink grows in from 0.2 over 0.2 s.
-    eng::Node* content = cup->_drink->_base->getParent();
+    eng::Node* content = TestPeer::_base(TestPeer::_drink(cup))->getParent();
     EXPECT_FLOAT_EQ(content->getScale(), 0.2f);
     runSeconds(0.25f);
     EXPECT_FLOAT_EQ(content->getScale(), 1.0f);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "support/TestPeer.h"
 #include "table/TableCloth.h"
 #include "table/TableFixture.h"
 #include "ui/VQColorManager.h"
@@ -53,7 +54,7 @@ TEST_F(TableClothTest, ClothIsLaidOnceTurnedAndCentred) {
     EXPECT_EQ(laid->getPosition(), (eng::Point{visible.width * 0.5f, visible.height * 0.5f}));
     EXPECT_FLOAT_EQ(laid->getRotation(), -40);
     EXPECT_EQ(laid->getLocalZOrder(), 1);
-    EXPECT_LT(laid->getLocalZOrder(), cloth->_clothPlace->getLocalZOrder());
+    EXPECT_LT(laid->getLocalZOrder(), TestPeer::_clothPlace(cloth)->getLocalZOrder());
     // 280 x 380 of a repeating 64 x 64 pattern.
     EXPECT_EQ(laid->getContentSize(), (eng::Size{280, 380}));
     EXPECT_EQ(laid->getTextureRect(), (eng::Rect{0, 0, 280, 380}));
@@ -74,7 +75,7 @@ TEST_F(TableClothTest, AMissingPatternLeavesTheTableBare) {
 
 TEST_F(TableClothTest, PlaceMarkerIsAFaintSquareInTheMiddle) {
     TableCloth* cloth = onStage(TableCloth::getInstance());
-    eng::Scale9Sprite* place = cloth->_clothPlace;
+    eng::Scale9Sprite* place = TestPeer::_clothPlace(cloth);
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     EXPECT_EQ(place->getDescriptionFrame(), "square.png");
     EXPECT_EQ(place->getContentSize(), (eng::Size{100, 100}));

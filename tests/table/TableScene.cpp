@@ -4,6 +4,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "support/TestPeer.h"
 #include "table/Cup.h"
 #include "table/FoodPlate.h"
 #include "table/Plate.h"
@@ -60,7 +61,7 @@ bool TableScene::init() {
         cup->putCupOn(PLATE_TYPE(seat + 1), 15);
         addChild(cup, 21);
         cup->fillWithDrinkType(DRINK_TYPE(seat * 2));
-        if (cup->_drink) eng::RefPtr<DrinkDrop>(cup->_drink->sip(6 - levels[seat]));
+        if (TestPeer::_drink(cup)) eng::RefPtr<DrinkDrop>(TestPeer::_drink(cup)->sip(6 - levels[seat]));
     }
     // Seat 0 has a food the guest bit three times; seat 2 a whole one.
     plates[0]->placeFood(FOOD_TYPE(0), FOOD_VARIANT(1), 25);

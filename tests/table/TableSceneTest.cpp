@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Director.h"
+#include "support/TestPeer.h"
 #include "table/Cup.h"
 #include "table/FoodPlate.h"
 #include "table/TableFixture.h"
@@ -39,9 +40,9 @@ TEST_F(TableSceneTest, LaysEveryItemAndShowsEachBasketStage) {
         table->showBasketStage(stage);
         runSeconds(0.3f);
         Basket* basket = Basket::getInstance();
-        EXPECT_EQ(basket->_container->getPosition(), (eng::Point{0, 0}));
+        EXPECT_EQ(TestPeer::_container(basket)->getPosition(), (eng::Point{0, 0}));
         size_t icons = 0;
-        for (eng::Node* child : basket->_container->getChildren()) {
+        for (eng::Node* child : TestPeer::_container(basket)->getChildren()) {
             if (child->getLocalZOrder() == 19) icons = child->getChildrenCount();
         }
         EXPECT_EQ(icons, 3u) << "stage " << stage;

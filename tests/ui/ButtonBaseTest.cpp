@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Geometry.h"
+#include "support/TestPeer.h"
 #include "ui/ArtFixture.h"
 #include "ui/ButtonBase.h"
 #include "ui/VQColorManager.h"
@@ -34,23 +35,23 @@ TEST_F(ButtonBaseTest, WithoutAKindItIsAGreenFaceOverAGrayShadowWithAGreenCross)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getButtonType(), BUTTONBASE_NONE);
 
-    expectRgb(button->_face->getColor(), VQColorManager::getColor3B(COLOR_GREEN), "face");
-    expectRgb(button->_shadow->getColor(), {166, 166, 166}, "shadow");
-    expectRgb(button->_icon->getColor(), {0, 255, 0}, "icon");
-    EXPECT_EQ(button->_icon->getDescriptionFrame(), "btn_no.png");
-    EXPECT_TRUE(button->_icon->isVisible());
-    EXPECT_FALSE(button->_label->isVisible());
-    EXPECT_EQ(button->_label->getString(), "");
+    expectRgb(TestPeer::_face(button)->getColor(), VQColorManager::getColor3B(COLOR_GREEN), "face");
+    expectRgb(TestPeer::_shadow(button)->getColor(), {166, 166, 166}, "shadow");
+    expectRgb(TestPeer::_icon(button)->getColor(), {0, 255, 0}, "icon");
+    EXPECT_EQ(TestPeer::_icon(button)->getDescriptionFrame(), "btn_no.png");
+    EXPECT_TRUE(TestPeer::_icon(button)->isVisible());
+    EXPECT_FALSE(TestPeer::_label(button)->isVisible());
+    EXPECT_EQ(TestPeer::_label(button)->getString(), "");
 
-    expectSize(button->_shadow->getContentSize(), {50, 30}, "shadow");
-    expectSize(button->_face->getContentSize(), {50.5f, 30}, "face");
+    expectSize(TestPeer::_shadow(button)->getContentSize(), {50, 30}, "shadow");
+    expectSize(TestPeer::_face(button)->getContentSize(), {50.5f, 30}, "face");
     expectSize(button->getContentSize(), {50.5f, 30}, "button");
-    EXPECT_EQ(button->_shadow->getPosition(), eng::Point(0, -5));
-    EXPECT_EQ(button->_face->getPosition(), eng::Point(0, 0));
+    EXPECT_EQ(TestPeer::_shadow(button)->getPosition(), eng::Point(0, -5));
+    EXPECT_EQ(TestPeer::_face(button)->getPosition(), eng::Point(0, 0));
     // Shadow under face under icon under label.
-    EXPECT_LT(button->_shadow->getLocalZOrder(), button->_face->getLocalZOrder());
-    EXPECT_LT(button->_face->getLocalZOrder(), button->_icon->getLocalZOrder());
-    EXPECT_LT(button->_icon->getLocalZOrder(), button->_label->getLocalZOrder());
+    EXPECT_LT(TestPeer::_shadow(button)->getLocalZOrder(), TestPeer::_face(button)->getLocalZOrder());
+    EXPECT_LT(TestPeer::_face(button)->getLocalZOrder(), TestPeer::_icon(button)->getLocalZOrder());
+    EXPECT_LT(TestPeer::_icon(button)->getLocalZOrder(), TestPeer::_label(button)->getLocalZOrder());
 }
 
 TEST_F(ButtonBaseTest, EachKindHasItsColoursSizeAndContentWhateverCameBefore) {
@@ -90,35 +91,36 @@ TEST_F(ButtonBaseTest, EachKindHasItsColoursSizeAndContentWhateverCameBefore) {
             ASSERT_NE(button, nullptr);
             button->setButtonText("7");
             if (before != -1) button->setButtonType(static_cast<BUTTONBASE_TYPE>(before));
-            button->_icon->setFlippedX(true);
-            button->_label->setScale(2.0f);
+            TestPeer::_icon(button)->setFlippedX(true);
+            TestPeer::_label(button)->setScale(2.0f);
             button->setButtonType(static_cast<BUTTONBASE_TYPE>(k.type));
 
             EXPECT_EQ(button->getButtonType(), k.type);
-            expectRgb(button->_face->getColor(), k.face, "face");
-            EXPECT_EQ(button->_shadow->isVisible(), k.shadowShown);
-            if (k.shadowShown) expectRgb(button->_shadow->getColor(), k.shadow, "shadow");
-            expectSize(button->_shadow->getContentSize(), k.shadowSize, "shadow");
-            expectSize(button->_face->getContentSize(), {k.shadowSize.width + 0.5f, k.shadowSize.height}, "face");
-            expectSize(button->getContentSize(), button->_face->getContentSize(), "button");
-            EXPECT_EQ(button->_icon->isVisible(), k.icon);
-            EXPECT_FALSE(button->_icon->isFlippedX());
+            expectRgb(TestPeer::_face(button)->getColor(), k.face, "face");
+            EXPECT_EQ(TestPeer::_shadow(button)->isVisible(), k.shadowShown);
+            if (k.shadowShown) expectRgb(TestPeer::_shadow(button)->getColor(), k.shadow, "shadow");
+            expectSize(TestPeer::_shadow(button)->getContentSize(), k.shadowSize, "shadow");
+            expectSize(TestPeer::_face(button)->getContentSize(), {k.shadowSize.width + 0.5f, k.shadowSize.height},
+                       "face");
+            expectSize(button->getContentSize(), TestPeer::_face(button)->getContentSize(), "button");
+            EXPECT_EQ(TestPeer::_icon(button)->isVisible(), k.icon);
+            EXPECT_FALSE(TestPeer::_icon(button)->isFlippedX());
             if (k.icon) {
-                expectRgb(button->_icon->getColor(), {255, 255, 255}, "icon");
-                EXPECT_EQ(button->_icon->getDescriptionFrame(), "btn_no.png");
+                expectRgb(TestPeer::_icon(button)->getColor(), {255, 255, 255}, "icon");
+                EXPECT_EQ(TestPeer::_icon(button)->getDescriptionFrame(), "btn_no.png");
             }
-            EXPECT_EQ(button->_label->isVisible(), k.label);
-            EXPECT_FLOAT_EQ(button->_label->getScale(), 1.0f);
+            EXPECT_EQ(TestPeer::_label(button)->isVisible(), k.label);
+            EXPECT_FLOAT_EQ(TestPeer::_label(button)->getScale(), 1.0f);
             if (k.label) {
-                expectRgb(button->_label->getColor(), k.labelColor, "label");
+                expectRgb(TestPeer::_label(button)->getColor(), k.labelColor, "label");
                 if (k.text) {
-                    EXPECT_EQ(button->_label->getString(), k.text);
+                    EXPECT_EQ(TestPeer::_label(button)->getString(), k.text);
                 } else {
                     // The number kind writes no text of its own.
                     const char* kept = before == BUTTONBASE_OK         ? "OK"
                                        : before == BUTTONBASE_SEE_MORE ? "SEE MORE"
                                                                        : "7";
-                    EXPECT_EQ(button->_label->getString(), kept);
+                    EXPECT_EQ(TestPeer::_label(button)->getString(), kept);
                 }
             }
         }
@@ -132,25 +134,25 @@ TEST_F(ButtonBaseTest, AnUnknownKindLeavesAPlainFaceOverItsShadow) {
     button->setButtonType(BUTTONBASE_CLOSE);
     button->setButtonType(static_cast<BUTTONBASE_TYPE>(42));
     EXPECT_EQ(button->getButtonType(), 42);
-    EXPECT_TRUE(button->_face->isVisible());
-    EXPECT_TRUE(button->_shadow->isVisible());
-    EXPECT_FALSE(button->_icon->isVisible());
-    EXPECT_FALSE(button->_label->isVisible());
+    EXPECT_TRUE(TestPeer::_face(button)->isVisible());
+    EXPECT_TRUE(TestPeer::_shadow(button)->isVisible());
+    EXPECT_FALSE(TestPeer::_icon(button)->isVisible());
+    EXPECT_FALSE(TestPeer::_label(button)->isVisible());
 }
 
 TEST_F(ButtonBaseTest, TheOwnersNumberStaysHiddenUntilTheNumberKindShowsIt) {
     ButtonBase* button = makeButton();
     ASSERT_NE(button, nullptr);
     button->setButtonText("12");
-    EXPECT_FALSE(button->_label->isVisible());
+    EXPECT_FALSE(TestPeer::_label(button)->isVisible());
     button->setButtonType(BUTTONBASE_NUMBER);
-    EXPECT_TRUE(button->_label->isVisible());
-    EXPECT_EQ(button->_label->getString(), "12");
+    EXPECT_TRUE(TestPeer::_label(button)->isVisible());
+    EXPECT_EQ(TestPeer::_label(button)->getString(), "12");
     // The font really draws it.
-    EXPECT_EQ(button->_label->getGlyphs().size(), 2u);
+    EXPECT_EQ(TestPeer::_label(button)->getGlyphs().size(), 2u);
     button->setButtonText("3");
-    EXPECT_EQ(button->_label->getString(), "3");
-    EXPECT_TRUE(button->_label->isVisible());
+    EXPECT_EQ(TestPeer::_label(button)->getString(), "3");
+    EXPECT_TRUE(TestPeer::_label(button)->isVisible());
 }
 
 TEST_F(ButtonBaseTest, DisabledDimsFaceShadowAndIconButNotTheLabel) {
@@ -160,17 +162,17 @@ TEST_F(ButtonBaseTest, DisabledDimsFaceShadowAndIconButNotTheLabel) {
     button->disable();
     EXPECT_FALSE(button->canTap());
     runFrames(1);
-    EXPECT_EQ(button->_face->getOpacity(), 50);
-    EXPECT_EQ(button->_shadow->getOpacity(), 50);
-    EXPECT_EQ(button->_icon->getOpacity(), 50);
-    EXPECT_EQ(button->_label->getOpacity(), 255);
+    EXPECT_EQ(TestPeer::_face(button)->getOpacity(), 50);
+    EXPECT_EQ(TestPeer::_shadow(button)->getOpacity(), 50);
+    EXPECT_EQ(TestPeer::_icon(button)->getOpacity(), 50);
+    EXPECT_EQ(TestPeer::_label(button)->getOpacity(), 255);
 
     button->enable();
     EXPECT_TRUE(button->canTap());
     runFrames(1);
-    EXPECT_EQ(button->_face->getOpacity(), 255);
-    EXPECT_EQ(button->_shadow->getOpacity(), 255);
-    EXPECT_EQ(button->_icon->getOpacity(), 255);
+    EXPECT_EQ(TestPeer::_face(button)->getOpacity(), 255);
+    EXPECT_EQ(TestPeer::_shadow(button)->getOpacity(), 255);
+    EXPECT_EQ(TestPeer::_icon(button)->getOpacity(), 255);
 }
 
 TEST_F(ButtonBaseTest, ATapSinksTheFaceOntoItsShadowAndBackWithOneClick) {
@@ -182,17 +184,17 @@ TEST_F(ButtonBaseTest, ATapSinksTheFaceOntoItsShadowAndBackWithOneClick) {
     runFrames(1);
     EXPECT_FALSE(button->canTap());
     runFrames(5); // 0.1 s: at the bottom
-    EXPECT_NEAR(button->_face->getPositionY(), -5.0f, 0.01f);
-    EXPECT_NEAR(button->_label->getPositionY(), -5.0f, 0.01f);
-    EXPECT_NEAR(button->_icon->getPositionY(), -5.0f, 0.01f);
-    EXPECT_EQ(button->_shadow->getPosition(), eng::Point(0, -5));
+    EXPECT_NEAR(TestPeer::_face(button)->getPositionY(), -5.0f, 0.01f);
+    EXPECT_NEAR(TestPeer::_label(button)->getPositionY(), -5.0f, 0.01f);
+    EXPECT_NEAR(TestPeer::_icon(button)->getPositionY(), -5.0f, 0.01f);
+    EXPECT_EQ(TestPeer::_shadow(button)->getPosition(), eng::Point(0, -5));
     EXPECT_FALSE(button->canTap());
     runFrames(7);
     EXPECT_TRUE(button->canTap());
-    EXPECT_EQ(button->_face->getPosition(), eng::Point(0, 0));
-    EXPECT_EQ(button->_label->getPosition(), eng::Point(0, 0));
-    EXPECT_EQ(button->_icon->getPosition(), eng::Point(0, 0));
-    EXPECT_EQ(button->_shadow->getPosition(), eng::Point(0, -5));
+    EXPECT_EQ(TestPeer::_face(button)->getPosition(), eng::Point(0, 0));
+    EXPECT_EQ(TestPeer::_label(button)->getPosition(), eng::Point(0, 0));
+    EXPECT_EQ(TestPeer::_icon(button)->getPosition(), eng::Point(0, 0));
+    EXPECT_EQ(TestPeer::_shadow(button)->getPosition(), eng::Point(0, -5));
 }
 
 TEST_F(ButtonBaseTest, TappingAgainMidPressOrWhileDisabledStillAnimatesAndEndsAtRest) {
@@ -202,13 +204,13 @@ TEST_F(ButtonBaseTest, TappingAgainMidPressOrWhileDisabledStillAnimatesAndEndsAt
     button->disable();
     button->tap();
     runFrames(4);
-    EXPECT_LT(button->_face->getPositionY(), -1.0f);
+    EXPECT_LT(TestPeer::_face(button)->getPositionY(), -1.0f);
     button->tap();
     EXPECT_EQ(played("buttonclick.mp3"), 2);
     runFrames(30);
-    EXPECT_EQ(button->_face->getPosition(), eng::Point(0, 0));
-    EXPECT_EQ(button->_icon->getPosition(), eng::Point(0, 0));
-    EXPECT_EQ(button->_label->getPosition(), eng::Point(0, 0));
+    EXPECT_EQ(TestPeer::_face(button)->getPosition(), eng::Point(0, 0));
+    EXPECT_EQ(TestPeer::_icon(button)->getPosition(), eng::Point(0, 0));
+    EXPECT_EQ(TestPeer::_label(button)->getPosition(), eng::Point(0, 0));
     button->enable();
     EXPECT_TRUE(button->canTap());
 }
@@ -220,13 +222,13 @@ TEST_F(ButtonBaseTest, ItsPositionIsTheFacesCentreAndItScalesAboutIt) {
     button->setPosition(100, 200);
     button->setScale(2.0f);
     button->setRotation(30);
-    const eng::Point centre = tabletest::worldAnchor(button->_face);
+    const eng::Point centre = tabletest::worldAnchor(TestPeer::_face(button));
     EXPECT_NEAR(centre.x, 100, 0.01f);
     EXPECT_NEAR(centre.y, 200, 0.01f);
     // Owners' hit test: the touch in the face's parent against the face's box.
     const eng::Point inside = button->convertToNodeSpace({100 + 2 * 100 * 0.866f, 200 - 2 * 100 * 0.5f});
-    EXPECT_TRUE(button->_face->getBoundingBox().containsPoint(inside));
-    EXPECT_FALSE(button->_face->getBoundingBox().containsPoint(button->convertToNodeSpace({100, 240})));
+    EXPECT_TRUE(TestPeer::_face(button)->getBoundingBox().containsPoint(inside));
+    EXPECT_FALSE(TestPeer::_face(button)->getBoundingBox().containsPoint(button->convertToNodeSpace({100, 240})));
 }
 
 } // namespace

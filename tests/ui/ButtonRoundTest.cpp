@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/TestPeer.h"
 #include "ui/ArtFixture.h"
 #include "ui/ButtonRound.h"
 
@@ -22,21 +23,22 @@ TEST_F(ButtonRoundTest, EachKindIsItsPictureCentredOnTheButtonsPosition) {
         ASSERT_NE(button, nullptr);
         onStage(button);
         EXPECT_EQ(button->getRoundType(), k.type);
-        EXPECT_EQ(button->_picture->getDescriptionFrame(), k.frame);
-        EXPECT_GT(button->_picture->getContentSize().width, 10.0f);
-        EXPECT_EQ(button->getContentSize(), button->_picture->getContentSize());
+        EXPECT_EQ(TestPeer::_picture(button)->getDescriptionFrame(), k.frame);
+        EXPECT_GT(TestPeer::_picture(button)->getContentSize().width, 10.0f);
+        EXPECT_EQ(button->getContentSize(), TestPeer::_picture(button)->getContentSize());
         EXPECT_FALSE(button->isIgnoreAnchorPointForPosition());
 
         button->setPosition(160, 100);
         button->setScale(1.5f);
-        const eng::Point centre = tabletest::worldAnchor(button->_picture);
+        const eng::Point centre = tabletest::worldAnchor(TestPeer::_picture(button));
         EXPECT_NEAR(centre.x, 160, 0.01f);
         EXPECT_NEAR(centre.y, 100, 0.01f);
         // Owners' hit test: a touch in the button's space against the picture's box.
-        const float half = button->_picture->getContentSize().width / 2;
-        EXPECT_TRUE(button->_picture->getBoundingBox().containsPoint(button->convertToNodeSpace({160 + half, 100})));
-        EXPECT_FALSE(
-            button->_picture->getBoundingBox().containsPoint(button->convertToNodeSpace({160 + 2 * half, 100})));
+        const float half = TestPeer::_picture(button)->getContentSize().width / 2;
+        EXPECT_TRUE(
+            TestPeer::_picture(button)->getBoundingBox().containsPoint(button->convertToNodeSpace({160 + half, 100})));
+        EXPECT_FALSE(TestPeer::_picture(button)->getBoundingBox().containsPoint(
+            button->convertToNodeSpace({160 + 2 * half, 100})));
     }
 }
 
@@ -55,11 +57,11 @@ TEST_F(ButtonRoundTest, ATapDipsOnlyThePictureForTwoTenthsOfASecondWithOneClick)
     EXPECT_EQ(played("buttonclick.mp3"), 1);
     runFrames(6);
     EXPECT_FALSE(button->canTap());
-    EXPECT_NEAR(button->_picture->getPositionY(), -5.0f, 0.01f);
+    EXPECT_NEAR(TestPeer::_picture(button)->getPositionY(), -5.0f, 0.01f);
     EXPECT_EQ(button->getPosition(), eng::Point(50, 60));
     runFrames(7);
     EXPECT_TRUE(button->canTap());
-    EXPECT_EQ(button->_picture->getPosition(), eng::Point(0, 0));
+    EXPECT_EQ(TestPeer::_picture(button)->getPosition(), eng::Point(0, 0));
     EXPECT_EQ(button->getPosition(), eng::Point(50, 60));
 
     button->disable();

@@ -146,9 +146,12 @@ bool ScriptRunner::step(long frameBudget, bool blocking) {
                 if (!dragOn(s.drag, framesRun)) continue;
                 break;
             case Kind::Background:
+                // Traced as the desktop traces its window going away and coming back.
+                trace("background");
                 _app.applicationDidEnterBackground();
                 break;
             case Kind::Foreground:
+                trace("foreground");
                 _app.applicationWillEnterForeground();
                 break;
             case Kind::Settle: {

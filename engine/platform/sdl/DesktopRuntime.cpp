@@ -21,7 +21,6 @@
 #include "engine/platform/View.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/GLDriverPin.h"
-#include "engine/platform/sdl/MixerAudioEngine.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
 #include "engine/platform/sdl/StatsReporter.h"
@@ -231,7 +230,7 @@ int runWindowed(Application& app, const Options& options) {
                 // Opening the device takes a while: it waits until the first frame is up.
                 audioOpened = true;
                 FirstFrameGate::open();
-                if (auto audio = MixerAudioEngine::create()) AudioEngine::installLate(std::move(audio));
+                AudioEngine::openDevice();
             }
             const auto interval = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(std::max(director->getAnimationInterval(), 0.0)));

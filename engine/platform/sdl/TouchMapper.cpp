@@ -46,52 +46,65 @@ int TouchMapper::freeId() const {
 
 std::optional<TouchEvent> TouchMapper::map(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_MOUSEBUTTONDOWN: {
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-            // A finger may hold id 0 already; the mouse then waits for its own next press.
-            if (_mouseDown || idInUse(0)) return std::nullopt;
-            auto at = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y), false);
-            if (!at) return std::nullopt;
-            _mouseDown = true;
-            return TouchEvent{TouchPhase::Began, {{0, *at}}};
-        }
-        case SDL_MOUSEMOTION: {
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) return std::nullopt;
-            auto at = fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), true);
-            if (!at) return std::nullopt;
-            return TouchEvent{TouchPhase::Moved, {{0, *at}}};
-        }
-        case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
-                return std::nullopt;
-            _mouseDown = false;
-            auto at = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y), true);
-            if (!at) return std::nullopt;
-            return TouchEvent{TouchPhase::Ended, {{0, *at}}};
-        }
-        case SDL_FINGERDOWN: {
-            const auto key = std::make_pair(event.tfinger.touchId, event.tfinger.fingerId);
-            if (_fingers.count(key)) return std::nullopt;
-            auto at = fromNormalised(event.tfinger.x, event.tfinger.y, false);
-            if (!at) return std::nullopt;
-            const int id = freeId();
-            _fingers[key] = id;
-            return TouchEvent{TouchPhase::Began, {{id, *at}}};
-        }
+        case SDL_MOUSEBUTTONDOWN:
+            return mousePressed(event.button);
+        case SDL_MOUSEMOTION:
+            return mouseMoved(event.motion);
+        case SDL_MOUSEBUTTONUP:
+            return mouseReleased(event.button);
+        case SDL_FINGERDOWN:
+            return fingerDown(event.tfinger);
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            auto it = _fingers.find(std::make_pair(event.tfinger.touchId, event.tfinger.fingerId));
-            if (it == _fingers.end()) return std::nullopt;
-            const int id = it->second;
-            const bool up = event.type == SDL_FINGERUP;
-            if (up) _fingers.erase(it);
-            auto at = fromNormalised(event.tfinger.x, event.tfinger.y, true);
-            if (!at) return std::nullopt;
-            return TouchEvent{up ? TouchPhase::Ended : TouchPhase::Moved, {{id, *at}}};
-        }
+        case SDL_FINGERUP:
+            return fingerMovedOrUp(event.tfinger, event.type == SDL_FINGERUP);
         default:
             return std::nullopt;
     }
+}
+
+std::optional<TouchEvent> TouchMapper::mousePressed(const SDL_MouseButtonEvent& button) {
+    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return std::nullopt;
+    // A finger may hold id 0 already; the mouse then waits for its own next press.
+    if (_mouseDown || idInUse(0)) return std::nullopt;
+    auto at = fromWindow(static_cast<float>(button.x), static_cast<float>(button.y), false);
+    if (!at) return std::nullopt;
+    _mouseDown = true;
+    return TouchEvent{TouchPhase::Began, {{0, *at}}};
+}
+
+std::optional<TouchEvent> TouchMapper::mouseMoved(const SDL_MouseMotionEvent& motion) const {
+    if (motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) return std::nullopt;
+    auto at = fromWindow(static_cast<float>(motion.x), static_cast<float>(motion.y), true);
+    if (!at) return std::nullopt;
+    return TouchEvent{TouchPhase::Moved, {{0, *at}}};
+}
+
+std::optional<TouchEvent> TouchMapper::mouseReleased(const SDL_MouseButtonEvent& button) {
+    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT || !_mouseDown) return std::nullopt;
+    _mouseDown = false;
+    auto at = fromWindow(static_cast<float>(button.x), static_cast<float>(button.y), true);
+    if (!at) return std::nullopt;
+    return TouchEvent{TouchPhase::Ended, {{0, *at}}};
+}
+
+std::optional<TouchEvent> TouchMapper::fingerDown(const SDL_TouchFingerEvent& finger) {
+    const auto key = std::make_pair(finger.touchId, finger.fingerId);
+    if (_fingers.count(key)) return std::nullopt;
+    auto at = fromNormalised(finger.x, finger.y, false);
+    if (!at) return std::nullopt;
+    const int id = freeId();
+    _fingers[key] = id;
+    return TouchEvent{TouchPhase::Began, {{id, *at}}};
+}
+
+std::optional<TouchEvent> TouchMapper::fingerMovedOrUp(const SDL_TouchFingerEvent& finger, bool up) {
+    auto it = _fingers.find(std::make_pair(finger.touchId, finger.fingerId));
+    if (it == _fingers.end()) return std::nullopt;
+    const int id = it->second;
+    if (up) _fingers.erase(it);
+    auto at = fromNormalised(finger.x, finger.y, true);
+    if (!at) return std::nullopt;
+    return TouchEvent{up ? TouchPhase::Ended : TouchPhase::Moved, {{id, *at}}};
 }
 
 } // namespace eng::sdl

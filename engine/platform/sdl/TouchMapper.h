@@ -47,6 +47,12 @@ private:
     std::optional<Point> fromWindow(float x, float y, bool held) const;
     std::optional<Point> fromNormalised(float x, float y, bool held) const;
     std::optional<Point> fromDrawable(Point pixel, bool held) const;
+    // One step per kind of SDL event; an up of a known finger ends it even off the picture.
+    std::optional<TouchEvent> mousePressed(const SDL_MouseButtonEvent& button);
+    std::optional<TouchEvent> mouseMoved(const SDL_MouseMotionEvent& motion) const;
+    std::optional<TouchEvent> mouseReleased(const SDL_MouseButtonEvent& button);
+    std::optional<TouchEvent> fingerDown(const SDL_TouchFingerEvent& finger);
+    std::optional<TouchEvent> fingerMovedOrUp(const SDL_TouchFingerEvent& finger, bool up);
     bool idInUse(int id) const;
     int freeId() const;
 

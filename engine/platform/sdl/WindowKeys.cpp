@@ -2,16 +2,33 @@
 
 namespace eng::sdl {
 
+namespace {
+
+// A key with the modifiers it needs; Ctrl and Alt must be held exactly as given.
+struct KeyCommand {
+    SDL_Keycode key;
+    bool ctrl;
+    bool alt;
+    WindowCommand command;
+};
+
+constexpr KeyCommand KEY_COMMANDS[] = {
+    {SDLK_F11, false, false, WindowCommand::ToggleFullscreen},
+    {SDLK_RETURN, false, true, WindowCommand::ToggleFullscreen},
+    {SDLK_KP_ENTER, false, true, WindowCommand::ToggleFullscreen},
+    {SDLK_ESCAPE, false, false, WindowCommand::LeaveFullscreen},
+    {SDLK_q, true, false, WindowCommand::Quit},
+};
+
+} // namespace
+
 WindowCommand windowCommandFor(const SDL_Event& event) {
     // A held key repeats: toggling on every repeat would make the window flicker.
     if (event.type != SDL_KEYDOWN || event.key.repeat) return WindowCommand::None;
-    const SDL_Keycode key = event.key.keysym.sym;
     const Uint16 mod = event.key.keysym.mod;
     const bool ctrl = (mod & KMOD_CTRL) != 0, alt = (mod & KMOD_ALT) != 0;
-    if (key == SDLK_F11 && !ctrl && !alt) return WindowCommand::ToggleFullscreen;
-    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt && !ctrl) return WindowCommand::ToggleFullscreen;
-    if (key == SDLK_ESCAPE && !ctrl && !alt) return WindowCommand::LeaveFullscreen;
-    if (key == SDLK_q && ctrl && !alt) return WindowCommand::Quit;
+    for (const KeyCommand& k : KEY_COMMANDS)
+        if (k.key == event.key.keysym.sym && k.ctrl == ctrl && k.alt == alt) return k.command;
     return WindowCommand::None;
 }
 

@@ -26,7 +26,6 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/View.h"
 #include "engine/platform/headless/ScriptRunner.h"
-#include "engine/platform/sdl/MixerAudioEngine.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
 #include "engine/platform/sdl/StatsReporter.h"
@@ -230,9 +229,7 @@ int runInBrowser(Application& app, const Options& options) {
     if (late & 2) LateFiles::expect(LateFiles::SOUNDS);
     // Suspended until the page's first touch end or click resumes the browser's audio. Until the
     // sounds are there the silent engine keeps what the game asks for and hands it over.
-    LateFiles::whenArrived(LateFiles::SOUNDS, [] {
-        if (auto audio = MixerAudioEngine::create()) AudioEngine::installLate(std::move(audio));
-    });
+    LateFiles::whenArrived(LateFiles::SOUNDS, [] { AudioEngine::openDevice(); });
     UrlOpener::setInstance(std::make_unique<sdl::SdlUrlOpener>());
     if (options.stats) w.stats = std::make_unique<sdl::StatsReporter>();
 

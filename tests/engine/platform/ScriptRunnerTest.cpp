@@ -118,10 +118,18 @@ TEST_F(ScriptRunnerTest, TouchCommandsBecomeTouchEventsBetweenFrames) {
 
 TEST_F(ScriptRunnerTest, SecondsRunWholeFramesAndBackgroundStopsTheLoop) {
     Node* sprite = Director::getInstance()->getRunningScene()->getChildren()[0]->getChildByTag(7);
-    ASSERT_EQ(run("seconds 0.5\nbackground\nseconds 2\nforeground\nframes 30\n"), 0);
+    LogCapture capture;
+    setTraceEnabled(true);
+    const int status = run("seconds 0.5\nbackground\nseconds 2\nforeground\nframes 30\n");
+    setTraceEnabled(false);
+    ASSERT_EQ(status, 0);
     EXPECT_EQ(frames(), 60u);                       // 30 + 30: nothing ran in the background
     EXPECT_NEAR(sprite->getPositionX(), 101, 1e-3); // one second of a 10 s move by 10
     EXPECT_EQ(app.heard, (std::vector<std::string>{"background", "foreground"}));
+    std::vector<std::string> traced;
+    for (const std::string& line : capture.lines())
+        if (line.rfind("trace: ", 0) == 0) traced.push_back(line);
+    EXPECT_EQ(traced, (std::vector<std::string>{"trace: background", "trace: foreground"})) << "as the desktop traces";
 }
 
 TEST_F(ScriptRunnerTest, QuitEndsTheScriptEarly) {
