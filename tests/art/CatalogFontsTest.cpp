@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -50,6 +51,35 @@ TEST(CatalogFontsTest, TheTextFontOfEveryArtClassHoldsEveryCharacterOfEveryCatal
             });
             EXPECT_TRUE(missing.empty()) << folder << " lacks " << missing.size() << " characters of " << ll
                                          << ", the first U+" << std::hex << (missing.empty() ? 0 : *missing.begin());
+        }
+    }
+}
+
+// The Baltic, Romanian and Maltese letters Comic Neue lacks are drawn from its own letter and
+// accent, not from the second face: the letter's advance, and its picture the base's and more.
+TEST(CatalogFontsTest, AccentedLettersTheFaceLacksAreItsOwnLetterWithItsAccent) {
+    struct Metrics {
+        int width = 0, height = 0, advance = 0;
+    };
+    for (const char* folder : {"Scale1", "Scale4"}) {
+        const std::string text = fileText(std::filesystem::path(PICNIC_RESOURCES_DIR) / folder / "default_comic.fnt");
+        std::map<uint32_t, Metrics> glyphs;
+        const std::regex charLine("char id=([0-9]+) x=[0-9]+ y=[0-9]+ width=([0-9]+) height=([0-9]+) xoffset=-?[0-9]+ "
+                                  "yoffset=-?[0-9]+ xadvance=([0-9]+)");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), charLine); it != std::sregex_iterator(); ++it)
+            glyphs[static_cast<uint32_t>(std::stoul((*it)[1]))] = {std::stoi((*it)[2]), std::stoi((*it)[3]),
+                                                                   std::stoi((*it)[4])};
+        // Latvian ū ē ņ, Lithuanian ė ų, Romanian ș, Maltese ġ: each with its base letter.
+        const std::pair<uint32_t, char> letters[] = {{0x16B, 'u'}, {0x113, 'e'}, {0x146, 'n'}, {0x117, 'e'},
+                                                     {0x173, 'u'}, {0x219, 's'}, {0x121, 'g'}};
+        for (const auto& [letter, base] : letters) {
+            SCOPED_TRACE(std::string(folder) + " U+" + std::to_string(letter));
+            ASSERT_TRUE(glyphs.count(letter) && glyphs.count(static_cast<uint32_t>(base)));
+            const Metrics& l = glyphs[letter];
+            const Metrics& b = glyphs[static_cast<uint32_t>(base)];
+            EXPECT_EQ(l.advance, b.advance);
+            EXPECT_GE(l.width, b.width);
+            EXPECT_GT(l.height, b.height) << "the accent adds rows above or below";
         }
     }
 }

@@ -108,6 +108,7 @@ TEST_F(MixerAudioEngineTest, AwayTheDeviceClosesAndBackTheMusicGoesOnWhereItStoo
     engine->pauseAll();
     EXPECT_FALSE(deviceOpen());
     engine->playEffect("win.mp3"); // away, nothing plays
+    engine->preloadEffect("thermosFill.mp3");
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
 
     engine->resumeAll();
@@ -118,7 +119,7 @@ TEST_F(MixerAudioEngineTest, AwayTheDeviceClosesAndBackTheMusicGoesOnWhereItStoo
     EXPECT_NEAR(after, before, 0.15) << "the music goes on from where it stood, not from the start or later";
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
     EXPECT_EQ(Mix_AllocateChannels(-1), 16);
-    engine->playEffect("win.mp3");
+    engine->playEffect("thermosFill.mp3"); // preloaded while away: it still plays
     const int channel = playingChannel();
     ASSERT_GE(channel, 0);
     EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/base/Utf8.h"
 
@@ -50,6 +51,84 @@ double xHeight(FT_Face face) {
     const FT_UInt index = FT_Get_Char_Index(face, 'x');
     if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING)) return 0;
     return static_cast<double>(face->glyph->metrics.height) / 64.0;
+}
+
+// One glyph as FreeType draws it: white with the coverage as alpha, its bitmap's place from the
+// pen (left, and top above the baseline) and the pen's advance, in pixels.
+struct DrawnGlyph {
+    Image image;
+    int left = 0, top = 0, advance = 0;
+};
+
+std::optional<DrawnGlyph> drawGlyph(FT_Face face, int c) {
+    const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER)) return std::nullopt;
+    const FT_GlyphSlot g = face->glyph;
+    const FT_Bitmap& bm = g->bitmap;
+    DrawnGlyph drawn{Image(static_cast<int>(bm.width), static_cast<int>(bm.rows)), g->bitmap_left, g->bitmap_top,
+                     static_cast<int>((g->advance.x + 32) >> 6)};
+    for (int y = 0; y < drawn.image.height; ++y) {
+        for (int x = 0; x < drawn.image.width; ++x) {
+            std::uint8_t* p = drawn.image.pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = bm.buffer[y * bm.pitch + x];
+        }
+    }
+    return drawn;
+}
+
+// Letters a face often lacks though it has their base letter and accent: drawn from those two,
+// so they keep the face's look. Latvian's cedillas are commas below, and ī takes the dotless i.
+struct Composition {
+    int letter, base, mark;
+};
+constexpr Composition kCompositions[] = {
+    {0x100, 'A', 0x304}, {0x101, 'a', 0x304}, {0x10A, 'C', 0x307}, {0x10B, 'c', 0x307}, {0x112, 'E', 0x304},
+    {0x113, 'e', 0x304}, {0x116, 'E', 0x307}, {0x117, 'e', 0x307}, {0x118, 'E', 0x328}, {0x119, 'e', 0x328},
+    {0x120, 'G', 0x307}, {0x121, 'g', 0x307}, {0x122, 'G', 0x326}, {0x12A, 'I', 0x304}, {0x12B, 0x131, 0x304},
+    {0x12E, 'I', 0x328}, {0x12F, 'i', 0x328}, {0x136, 'K', 0x326}, {0x137, 'k', 0x326}, {0x13B, 'L', 0x326},
+    {0x13C, 'l', 0x326}, {0x145, 'N', 0x326}, {0x146, 'n', 0x326}, {0x14C, 'O', 0x304}, {0x14D, 'o', 0x304},
+    {0x16A, 'U', 0x304}, {0x16B, 'u', 0x304}, {0x172, 'U', 0x328}, {0x173, 'u', 0x328}, {0x17B, 'Z', 0x307},
+    {0x17C, 'z', 0x307}, {0x218, 'S', 0x326}, {0x219, 's', 0x326}, {0x21A, 'T', 0x326}, {0x21B, 't', 0x326},
+};
+constexpr int kAboveMarkGap = 1; // pixels between a capital and the accent raised over it
+
+bool isBelowMark(int mark) { return mark >= 0x323 && mark <= 0x328; }
+
+// The letter drawn from its base and its combining accent in `face`, where the table has it
+// and the face has both: the accent centred on the base's ink (an ogonek at its right foot),
+// above the x-height as the face draws it, raised over taller letters.
+std::optional<DrawnGlyph> composeGlyph(FT_Face face, int c) {
+    const Composition* found = nullptr;
+    for (const Composition& k : kCompositions)
+        if (k.letter == c) found = &k;
+    if (!found) return std::nullopt;
+    auto base = drawGlyph(face, found->base), mark = drawGlyph(face, found->mark), x = drawGlyph(face, 'x');
+    if (!base || !mark || !x || base->image.width == 0 || mark->image.width == 0) return std::nullopt;
+    int markLeft = found->mark == 0x328 ? base->left + base->image.width - mark->image.width
+                                        : base->left + (base->image.width - mark->image.width) / 2;
+    int markTop = mark->top;
+    if (!isBelowMark(found->mark) && base->top > x->top) {
+        // The accent sits on the x-height in the face; over a capital it sits on the capital.
+        const int markBottom = mark->top - mark->image.height;
+        markTop += std::max(0, base->top + kAboveMarkGap - markBottom);
+    }
+    const int left = std::min(base->left, markLeft);
+    const int right = std::max(base->left + base->image.width, markLeft + mark->image.width);
+    const int top = std::max(base->top, markTop);
+    const int bottom = std::min(base->top - base->image.height, markTop - mark->image.height);
+    DrawnGlyph out{Image(right - left, top - bottom), left, top, base->advance};
+    for (const auto& [part, partLeft, partTop] :
+         {std::tuple{&base->image, base->left, base->top}, std::tuple{&mark->image, markLeft, markTop}}) {
+        for (int y = 0; y < part->height; ++y) {
+            for (int px = 0; px < part->width; ++px) {
+                std::uint8_t* to = out.image.pixel(partLeft - left + px, top - partTop + y);
+                to[0] = to[1] = to[2] = 255;
+                to[3] = std::max(to[3], part->pixel(px, y)[3]);
+            }
+        }
+    }
+    return out;
 }
 
 std::string hex(int c) {
@@ -111,40 +190,31 @@ std::optional<BitmapFont> renderBitmapFont(const std::filesystem::path& fontFile
     std::vector<PackSize> sizes;
     std::vector<int> ownChars;
     for (int c : chars) {
-        FT_Face from = face.get();
-        FT_UInt index = FT_Get_Char_Index(from, static_cast<FT_ULong>(c));
-        if (index == 0 && fallback) {
-            from = fallback.get();
-            index = FT_Get_Char_Index(from, static_cast<FT_ULong>(c));
-            if (index != 0) font.fromFallback.push_back(c);
-        } else if (index != 0) {
+        std::optional<DrawnGlyph> drawn;
+        if (FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(c)) != 0) {
+            drawn = drawGlyph(face.get(), c);
             ownChars.push_back(c);
+        } else if ((drawn = composeGlyph(face.get(), c))) {
+            font.composed.push_back(c);
+        } else if (fallback && FT_Get_Char_Index(fallback.get(), static_cast<FT_ULong>(c)) != 0) {
+            drawn = drawGlyph(fallback.get(), c);
+            font.fromFallback.push_back(c);
         }
-        if (index == 0 || FT_Load_Glyph(from, index, FT_LOAD_RENDER)) {
+        if (!drawn) {
             error = fontFile.string() + (fallback ? " and " + fallbackFile.string() : std::string()) +
                     " have no glyph for character U+" + hex(c);
             return std::nullopt;
         }
-        const FT_GlyphSlot g = from->glyph;
-        const FT_Bitmap& bm = g->bitmap;
-        Image img(static_cast<int>(bm.width), static_cast<int>(bm.rows));
-        for (int y = 0; y < img.height; ++y) {
-            for (int x = 0; x < img.width; ++x) {
-                std::uint8_t* p = img.pixel(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = bm.buffer[y * bm.pitch + x];
-            }
-        }
         Glyph glyph;
         glyph.id = c;
-        glyph.width = img.width;
-        glyph.height = img.height;
-        glyph.xoffset = g->bitmap_left;
-        glyph.yoffset = font.base - g->bitmap_top;
-        glyph.xadvance = static_cast<int>((g->advance.x + 32) >> 6);
+        glyph.width = drawn->image.width;
+        glyph.height = drawn->image.height;
+        glyph.xoffset = drawn->left;
+        glyph.yoffset = font.base - drawn->top;
+        glyph.xadvance = drawn->advance;
         font.glyphs.push_back(glyph);
-        sizes.push_back({img.width, img.height});
-        bitmaps.push_back(std::move(img));
+        sizes.push_back({drawn->image.width, drawn->image.height});
+        bitmaps.push_back(std::move(drawn->image));
     }
 
     auto packed = pack(sizes, kGlyphMargin, kMaxPage);

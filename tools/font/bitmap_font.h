@@ -1,7 +1,8 @@
 // BitmapFont: renders a set of characters of one outline font with FreeType into a single page
 // of white glyphs on transparent (so a label's tint colours them) and describes it in the BMFont
-// text format. Characters the face lacks (a script it does not cover) come from a second face
-// drawn at the size that gives the same x-height, on the same baseline. Owns the page and the
+// text format. An accented letter the face lacks is drawn from its base letter and combining
+// accent where the face has both; other characters it lacks (a script it does not cover) come
+// from a second face drawn at the size that gives the same x-height, on the same baseline. Owns the page and the
 // glyph records; it does not write files itself.
 #pragma once
 
@@ -30,6 +31,7 @@ struct BitmapFont {
     std::string fallbackFace;
     int fallbackSize = 0;          // pixel size of the glyphs from the second face
     std::vector<int> fromFallback; // the characters drawn from it
+    std::vector<int> composed;     // drawn from the first face's base letter and accent
     bool bold = false;
     int lineHeight = 0;
     int base = 0; // from the top of a line to the baseline

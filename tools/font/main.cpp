@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
         if (!font->fromFallback.empty())
             std::cout << ", " << font->fromFallback.size() << " of them " << font->fallbackFace << " "
                       << font->fallbackSize << " px";
+        if (!font->composed.empty()) std::cout << ", " << font->composed.size() << " composed of letter and accent";
         std::cout << ", page " << font->page.width << " x " << font->page.height << "\n";
     }
     return 0;

@@ -109,7 +109,9 @@ void MixerAudioEngine::applyChannelVolume(int channel) {
     mix().Volume(channel, mixerVolume(getEffectsVolume() * _channelGain[channel]));
 }
 
-void MixerAudioEngine::doPreloadEffect(const std::string& file) { chunkFor(file); }
+void MixerAudioEngine::doPreloadEffect(const std::string& file) {
+    if (_deviceOpen) chunkFor(file); // away, a chunk cannot load (and would be taken for broken)
+}
 
 void MixerAudioEngine::doPlayEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     if (!_deviceOpen) return; // away: an effect now would be over by the return
