@@ -29,19 +29,13 @@ public:
     ButtonBase* getSeeMoreButton() const { return _seeMoreButton; }
 
 private:
+    friend struct TestPeer;
     CookieEUBox() = default;
 
-public:
-    // Open to the start screen (it hit-tests the buttons) and to tests.
     eng::Label* _textLabel = nullptr;
     eng::Label* _titleLabel = nullptr;
-
-private:
     eng::Size _visibleSize;
     bool _opened = false;
-
-public:
-    // Read by the tests; the start screen goes through the getters above.
     eng::Layer* _contentLayer = nullptr;
     ButtonBase* _okButton = nullptr;
     ButtonBase* _seeMoreButton = nullptr;

@@ -36,11 +36,13 @@ public:
         eng::Sprite* offMark = nullptr;
         eng::Label* label = nullptr;
     };
+
+private:
+    friend struct TestPeer;
     Switch _music, _sound;
     ButtonBase* _closeButton = nullptr;
     eng::Layer* _contentLayer = nullptr;
 
-private:
     GrownUpsPanel() = default;
     bool buildSwitch(Switch& s, const char* frame, eng::Point at);
     // Shows the sound manager's switches as they stand.

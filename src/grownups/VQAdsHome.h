@@ -42,6 +42,8 @@ public:
     // Whether a fetched picture is still decoding (what a scripted `settle` waits for).
     static bool isDecoding();
 
+private:
+    friend struct TestPeer;
     static eng::RefPtr<eng::Texture2D> _adTexture;
     static std::string _adId;
     static bool AD_READY;

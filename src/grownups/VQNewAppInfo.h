@@ -16,9 +16,8 @@ public:
     // Whether a scene point falls on the picture.
     bool pictureContains(eng::Point scenePoint) const;
 
-    // Read by the tests.
-    eng::Sprite* _picture = nullptr;
-
 private:
+    friend struct TestPeer;
     VQNewAppInfo() = default;
+    eng::Sprite* _picture = nullptr;
 };

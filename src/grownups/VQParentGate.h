@@ -67,8 +67,7 @@ private:
     bool _awaitingAnswer = false;
     bool _pressTaken = false;
 
-public:
-    // Read by the tests; the start screen goes through the getters above.
+    friend struct TestPeer;
     eng::Layer* _contentLayer = nullptr;
     // Button i + 1 is _answerButtons[i].
     std::array<ButtonBase*, ANSWERS> _answerButtons{};

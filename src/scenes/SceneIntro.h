@@ -16,13 +16,13 @@ public:
     bool init() override;
     void update(float dt) override;
 
+private:
+    friend struct TestPeer;
     eng::Size _visibleSize;
     eng::Sprite* _logoImage = nullptr;
     eng::Sprite* _logoText = nullptr;
     eng::Sprite* _copyLine = nullptr;
     // Double, so 150 frames of 1/60 s reach 0 in the 150th frame, not one frame late.
     double _timeLeft = 2.5;
-
-private:
     SceneIntro() = default;
 };

@@ -12,6 +12,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/UrlOpener.h"
 #include "grownups/VQAdsHome.h"
+#include "support/TestPeer.h"
 
 namespace {
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
@@ -23,12 +24,12 @@ bool isPlainAppId(const std::string& id) {
 }
 
 void forgetAd() {
-    if (VQAdsHome::_decoding.valid()) VQAdsHome::_decoding.wait();
-    VQAdsHome::_decoding = {};
-    VQAdsHome::_decodingId.clear();
-    VQAdsHome::_adTexture.reset();
-    VQAdsHome::_adId.clear();
-    VQAdsHome::AD_READY = false;
+    if (TestPeer::adDecoding().valid()) TestPeer::adDecoding().wait();
+    TestPeer::adDecoding() = {};
+    TestPeer::adDecodingId().clear();
+    TestPeer::adTexture().reset();
+    TestPeer::adId().clear();
+    TestPeer::adReady() = false;
 }
 } // namespace
 
@@ -46,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (cut != std::string_view::npos) response.body.assign(data + cut + 1, data + size);
 
     VQAdsHome::onAdDownLoaded(nullptr, &response);
-    if (VQAdsHome::_decoding.valid()) VQAdsHome::_decoding.wait();
+    if (TestPeer::adDecoding().valid()) TestPeer::adDecoding().wait();
     eng::Texture2D* picture = VQAdsHome::getReadyAdTexture();
-    FUZZ_CHECK((picture != nullptr) == VQAdsHome::AD_READY);
-    if (picture) FUZZ_CHECK(VQAdsHome::_adId == VQAdsHome::readAppId(response.headers));
+    FUZZ_CHECK((picture != nullptr) == TestPeer::adReady());
+    if (picture) FUZZ_CHECK(TestPeer::adId() == VQAdsHome::readAppId(response.headers));
 
     VQAdsHome::goToLink();
     FUZZ_CHECK(!opener->opened().empty());

@@ -46,7 +46,8 @@ protected:
         tap(worldCentre(TestPeer::_picture(TestPeer::_grownUpsButton(_screen))));
         VQParentGate* gate = TestPeer::_parentGate(_screen);
         ASSERT_TRUE(gate->isOpened());
-        tap(worldCentre(TestPeer::_face(gate->_answerButtons[static_cast<size_t>(gate->getRightIndex() - 1)])));
+        tap(worldCentre(
+            TestPeer::_face(TestPeer::_answerButtons(gate)[static_cast<size_t>(gate->getRightIndex() - 1)])));
         runSeconds(0.5f);
         ASSERT_TRUE(_panel->isOpened());
     }
@@ -78,14 +79,14 @@ TEST_P(GrownUpsGateTest, TheGearAsksTheGateAndOnlyTheRightAnswerOpensThePanel) {
     EXPECT_FALSE(_panel->isOpened());
 
     const short right = gate->getRightIndex();
-    ButtonBase* pressed = GetParam() == Answer::Right   ? gate->_answerButtons[static_cast<size_t>(right - 1)]
-                          : GetParam() == Answer::Wrong ? gate->_answerButtons[static_cast<size_t>(right % 6)]
-                                                        : gate->_closeButton;
+    ButtonBase* pressed = GetParam() == Answer::Right   ? TestPeer::_answerButtons(gate)[static_cast<size_t>(right - 1)]
+                          : GetParam() == Answer::Wrong ? TestPeer::_answerButtons(gate)[static_cast<size_t>(right % 6)]
+                                                        : TestPeer::_closeButton(gate);
     tap(worldCentre(TestPeer::_face(pressed)));
     runSeconds(0.6f);
     EXPECT_FALSE(gate->isOpened());
     EXPECT_EQ(_panel->isOpened(), GetParam() == Answer::Right);
-    EXPECT_EQ(isShown(_panel->_music.picture), GetParam() == Answer::Right);
+    EXPECT_EQ(isShown(TestPeer::_music(_panel).picture), GetParam() == Answer::Right);
     EXPECT_TRUE(opened().empty()) << "no link leaves the game";
     EXPECT_EQ(running<SceneStart>(), _screen);
 }
@@ -94,24 +95,24 @@ INSTANTIATE_TEST_SUITE_P(Answers, GrownUpsGateTest, ::testing::Values(Answer::Ri
 
 TEST_F(GrownUpsTest, TheSwitchesShowTheirStateAndAreStoredAtOnce) {
     openPanel();
-    EXPECT_EQ(_panel->_music.label->getString(), "Music on");
-    EXPECT_EQ(_panel->_sound.label->getString(), "Sounds on");
-    EXPECT_FALSE(_panel->_music.offMark->isVisible());
+    EXPECT_EQ(TestPeer::_music(_panel).label->getString(), "Music on");
+    EXPECT_EQ(TestPeer::_sound(_panel).label->getString(), "Sounds on");
+    EXPECT_FALSE(TestPeer::_music(_panel).offMark->isVisible());
 
-    tap(worldCentre(_panel->_music.picture));
+    tap(worldCentre(TestPeer::_music(_panel).picture));
     EXPECT_TRUE(VQSoundManager::getInstance()->isMusicOff());
     EXPECT_FALSE(VQSoundManager::getInstance()->isSoundOff());
     EXPECT_EQ(logged("trace: volume music 0"), 1) << "the theme goes quiet at once";
-    EXPECT_EQ(_panel->_music.label->getString(), "Music off");
-    EXPECT_TRUE(_panel->_music.offMark->isVisible());
+    EXPECT_EQ(TestPeer::_music(_panel).label->getString(), "Music off");
+    EXPECT_TRUE(TestPeer::_music(_panel).offMark->isVisible());
     EXPECT_NE(settingsText().find("VQSoundManager_MusicOff=true"), std::string::npos) << settingsText();
 
-    tap(worldCentre(_panel->_sound.picture));
+    tap(worldCentre(TestPeer::_sound(_panel).picture));
     EXPECT_TRUE(VQSoundManager::getInstance()->isSoundOff());
-    EXPECT_EQ(_panel->_sound.label->getString(), "Sounds off");
+    EXPECT_EQ(TestPeer::_sound(_panel).label->getString(), "Sounds off");
     EXPECT_NE(settingsText().find("VQSoundManager_SoundOff=true"), std::string::npos) << settingsText();
 
-    tap(worldCentre(_panel->_music.picture));
+    tap(worldCentre(TestPeer::_music(_panel).picture));
     EXPECT_FALSE(VQSoundManager::getInstance()->isMusicOff());
     EXPECT_EQ(logged("trace: volume music 0.5"), 1);
     EXPECT_NE(settingsText().find("VQSoundManager_MusicOff=false"), std::string::npos) << settingsText();
@@ -120,13 +121,13 @@ TEST_F(GrownUpsTest, TheSwitchesShowTheirStateAndAreStoredAtOnce) {
 TEST_F(GrownUpsTest, WhileOpenNothingBehindItCanBePressedAndCloseGivesTheScreenBack) {
     VQSoundManager::getInstance()->setSoundOff(true);
     openPanel();
-    EXPECT_EQ(_panel->_sound.label->getString(), "Sounds off") << "opens showing the stored state";
-    EXPECT_TRUE(_panel->_sound.offMark->isVisible());
+    EXPECT_EQ(TestPeer::_sound(_panel).label->getString(), "Sounds off") << "opens showing the stored state";
+    EXPECT_TRUE(TestPeer::_sound(_panel).offMark->isVisible());
 
     // The upper part of the play button: its centre lies under the panel's close button.
     const eng::Point play = worldCentre(TestPeer::_picture(TestPeer::_playButton(_screen))) + eng::Point{0, 30};
     ASSERT_TRUE(hitTest(TestPeer::_playButton(_screen), TestPeer::_picture(TestPeer::_playButton(_screen)), play));
-    ASSERT_FALSE(hitTest(_panel->_closeButton, TestPeer::_face(_panel->_closeButton), play));
+    ASSERT_FALSE(hitTest(TestPeer::_closeButton(_panel), TestPeer::_face(TestPeer::_closeButton(_panel)), play));
     tap(play);
     tap(worldCentre(TestPeer::_picture(TestPeer::_grownUpsButton(_screen))));
     tap(worldCentre(TestPeer::_picture(TestPeer::_newAppInfo(_screen))));
@@ -135,8 +136,8 @@ TEST_F(GrownUpsTest, WhileOpenNothingBehindItCanBePressedAndCloseGivesTheScreenB
     EXPECT_FALSE(TestPeer::_parentGate(_screen)->isOpened());
     EXPECT_TRUE(_panel->isOpened());
 
-    tap(worldCentre(TestPeer::_face(_panel->_closeButton)));
-    tap(worldCentre(_panel->_music.picture)); // while it closes: nothing
+    tap(worldCentre(TestPeer::_face(TestPeer::_closeButton(_panel))));
+    tap(worldCentre(TestPeer::_music(_panel).picture)); // while it closes: nothing
     runSeconds(0.6f);
     EXPECT_FALSE(_panel->isOpened());
     EXPECT_FALSE(VQSoundManager::getInstance()->isMusicOff());

@@ -20,6 +20,7 @@
 #include "grownups/VQParentGate.h"
 #include "render/OffscreenGL.h"
 #include "sound/VQSoundManager.h"
+#include "support/TestPeer.h"
 #include "ui/VQColorManager.h"
 
 using rendertest::OffscreenGL;
@@ -106,17 +107,17 @@ TEST_F(GrownupsScreenshotTest, TheOpenGateWithASum) {
     EXPECT_TRUE(rendertest::colorNear(gl.at(20, 20), over({0, 0, 0}, 125, grass), 4));
     EXPECT_TRUE(rendertest::colorNear(gl.at(cx + 100, cy + 30), opaque(VQColorManager::getColor3B(COLOR_PANEL)), 6));
     // Near-white answer faces with their numbers, a red close button, a green question.
-    for (ButtonBase* button : gate->_answerButtons) {
+    for (ButtonBase* button : TestPeer::_answerButtons(gate)) {
         const eng::Point at = button->getPosition();
         EXPECT_TRUE(rendertest::colorNear(gl.at(at.x - 20, at.y + 4), {245, 245, 245, 255}, 6));
         EXPECT_GT(pixelsLike(gl, faceBox(button), [](eng::Rgba p) { return brightness(p) < 215; }), 10)
             << "no number drawn at " << at.x << ", " << at.y;
     }
-    const eng::Point close = gate->_closeButton->getPosition();
+    const eng::Point close = TestPeer::_closeButton(gate)->getPosition();
     EXPECT_TRUE(
         rendertest::colorNear(gl.at(close.x - 20, close.y + 6), opaque(VQColorManager::getColor3B(COLOR_RED)), 6));
     eng::Node* question = nullptr;
-    for (eng::Node* child : gate->_contentLayer->getChildren()) {
+    for (eng::Node* child : TestPeer::_contentLayer(gate)->getChildren()) {
         if (dynamic_cast<eng::Label*>(child)) question = child;
     }
     ASSERT_NE(question, nullptr);
@@ -143,15 +144,16 @@ TEST_F(GrownupsScreenshotTest, TheGrownUpsPanelWithTheMusicOnAndTheSoundsOff) {
     EXPECT_TRUE(gl.save("grownups_panel.png"));
 
     // The music switch green, the sound switch grey under a red slash, both labelled.
-    const eng::Point music = panel->_music.picture->getPosition(), sound = panel->_sound.picture->getPosition();
+    const eng::Point music = TestPeer::_music(panel).picture->getPosition(),
+                     sound = TestPeer::_sound(panel).picture->getPosition();
     const eng::Rgba musicFill = gl.at(music.x - 12, music.y + 12), soundFill = gl.at(sound.x - 12, sound.y + 12);
     EXPECT_TRUE(musicFill.g > musicFill.r + 40 && musicFill.g > musicFill.b + 40)
         << int(musicFill.r) << "," << int(musicFill.g);
     EXPECT_LT(std::abs(soundFill.r - soundFill.g) + std::abs(soundFill.g - soundFill.b), 12) << "grey";
     const eng::Rgba slash = gl.at(sound.x, sound.y);
     EXPECT_TRUE(slash.r > slash.g + 80) << "the red slash over the sound switch";
-    EXPECT_FALSE(panel->_music.offMark->isVisible());
-    for (const GrownUpsPanel::Switch* sw : {&panel->_music, &panel->_sound})
+    EXPECT_FALSE(TestPeer::_music(panel).offMark->isVisible());
+    for (const GrownUpsPanel::Switch* sw : {&TestPeer::_music(panel), &TestPeer::_sound(panel)})
         EXPECT_GT(pixelsLike(gl, labelBox(sw->label), [](eng::Rgba p) { return p.g > p.r + 40 && p.g > p.b + 40; }),
                   20);
     finish();
@@ -173,15 +175,15 @@ TEST_F(GrownupsScreenshotTest, TheOpenConsentBox) {
 
     const eng::Rgb ink = VQColorManager::getColor3B(COLOR_INK), paper = VQColorManager::getColor3B(COLOR_PAPER);
     EXPECT_TRUE(rendertest::colorNear(gl.at(10, 10), over(ink, 235, grass), 4));
-    for (ButtonBase* button : {box->_okButton, box->_seeMoreButton}) {
+    for (ButtonBase* button : {TestPeer::_okButton(box), TestPeer::_seeMoreButton(box)}) {
         const eng::Point at = button->getPosition();
         EXPECT_TRUE(rendertest::colorNear(gl.at(at.x - 90, at.y), opaque(paper), 6));
         EXPECT_GT(pixelsLike(gl, faceBox(button), [](eng::Rgba p) { return brightness(p) < 150; }), 20)
             << "no text on the button at y " << at.y;
     }
     const auto light = [](eng::Rgba p) { return brightness(p) > 150; };
-    EXPECT_GT(pixelsLike(gl, labelBox(box->_titleLabel), light), 200);
-    EXPECT_GT(pixelsLike(gl, labelBox(box->_textLabel), light), 600);
+    EXPECT_GT(pixelsLike(gl, labelBox(TestPeer::_titleLabel(box)), light), 200);
+    EXPECT_GT(pixelsLike(gl, labelBox(TestPeer::_textLabel(box)), light), 600);
     finish();
 }
 

@@ -124,27 +124,27 @@ TEST_P(TranslatedLayoutTest, TheNoticeFitsTheScreenAboveItsButtonsWithoutOverlap
         ASSERT_TRUE(box->isOpened());
 
         // Each text is the catalogue's, not the English (but in English itself).
-        EXPECT_EQ(box->_titleLabel->getString(), CookieEUBox::getTitle());
+        EXPECT_EQ(TestPeer::_titleLabel(box)->getString(), CookieEUBox::getTitle());
         if (GetParam() != "en") {
-            EXPECT_NE(box->_textLabel->getString().find_first_not_of(" "), std::string::npos);
-            EXPECT_EQ(box->_textLabel->getString().find("We use device identifiers"), std::string::npos);
+            EXPECT_NE(TestPeer::_textLabel(box)->getString().find_first_not_of(" "), std::string::npos);
+            EXPECT_EQ(TestPeer::_textLabel(box)->getString().find("We use device identifiers"), std::string::npos);
         }
-        const eng::Rect title = inkInScene(box->_titleLabel), body = inkInScene(box->_textLabel);
-        const eng::Rect seeMoreFace = worldBox(TestPeer::_face(box->_seeMoreButton)),
-                        okFace = worldBox(TestPeer::_face(box->_okButton));
-        const eng::Rect seeMore = inkInScene(TestPeer::_label(box->_seeMoreButton)),
-                        ok = inkInScene(TestPeer::_label(box->_okButton));
+        const eng::Rect title = inkInScene(TestPeer::_titleLabel(box)), body = inkInScene(TestPeer::_textLabel(box));
+        const eng::Rect seeMoreFace = worldBox(TestPeer::_face(TestPeer::_seeMoreButton(box))),
+                        okFace = worldBox(TestPeer::_face(TestPeer::_okButton(box)));
+        const eng::Rect seeMore = inkInScene(TestPeer::_label(TestPeer::_seeMoreButton(box))),
+                        ok = inkInScene(TestPeer::_label(TestPeer::_okButton(box)));
         for (const eng::Rect& r : {title, body, seeMore, ok})
             EXPECT_TRUE(inside(r, _screen)) << describe(r) << " leaves the screen " << describe(_screen);
         EXPECT_GT(title.getMinY(), body.getMaxY()) << describe(title) << " over " << describe(body);
         EXPECT_GT(body.getMinY(), seeMoreFace.getMaxY()) << describe(body) << " over " << describe(seeMoreFace);
-        EXPECT_TRUE(inside(seeMore, seeMoreFace)) << TestPeer::_label(box->_seeMoreButton)->getString();
-        EXPECT_TRUE(inside(ok, okFace)) << TestPeer::_label(box->_okButton)->getString();
-        EXPECT_GE(box->_textLabel->getScale(), kSmallestBodyScale);
-        EXPECT_GE(box->_titleLabel->getScale(), box->_textLabel->getScale());
+        EXPECT_TRUE(inside(seeMore, seeMoreFace)) << TestPeer::_label(TestPeer::_seeMoreButton(box))->getString();
+        EXPECT_TRUE(inside(ok, okFace)) << TestPeer::_label(TestPeer::_okButton(box))->getString();
+        EXPECT_GE(TestPeer::_textLabel(box)->getScale(), kSmallestBodyScale);
+        EXPECT_GE(TestPeer::_titleLabel(box)->getScale(), TestPeer::_textLabel(box)->getScale());
         if (frame.scale == 1 && frame.pixels.height == 427) {
-            RecordProperty("body_scale", std::to_string(box->_textLabel->getScale()));
-            RecordProperty("body_lines", std::to_string(box->_textLabel->getLineCount()));
+            RecordProperty("body_scale", std::to_string(TestPeer::_textLabel(box)->getScale()));
+            RecordProperty("body_lines", std::to_string(TestPeer::_textLabel(box)->getLineCount()));
         }
         _scene->removeChild(box);
         runFrames(1);
@@ -165,9 +165,10 @@ TEST_P(TranslatedLayoutTest, TheGrownUpsSwitchLabelsStayOnThePanelApartFromEachO
             panel->show();
             runFrames(30);
             const eng::Rect face = worldBox(panel->getPanel());
-            const eng::Rect music = inkInScene(panel->_music.label), sound = inkInScene(panel->_sound.label);
-            const eng::Rect close = worldBox(TestPeer::_face(panel->_closeButton));
-            for (const auto* s : {&panel->_music, &panel->_sound}) {
+            const eng::Rect music = inkInScene(TestPeer::_music(panel).label),
+                            sound = inkInScene(TestPeer::_sound(panel).label);
+            const eng::Rect close = worldBox(TestPeer::_face(TestPeer::_closeButton(panel)));
+            for (const auto* s : {&TestPeer::_music(panel), &TestPeer::_sound(panel)}) {
                 const eng::Rect ink = inkInScene(s->label);
                 EXPECT_TRUE(inside(ink, face))
                     << s->label->getString() << " " << describe(ink) << " off " << describe(face);
@@ -176,7 +177,7 @@ TEST_P(TranslatedLayoutTest, TheGrownUpsSwitchLabelsStayOnThePanelApartFromEachO
                 EXPECT_GE(s->label->getScale(), kSmallestBodyScale) << s->label->getString();
             }
             EXPECT_FALSE(overlap(music, sound))
-                << panel->_music.label->getString() << " / " << panel->_sound.label->getString();
+                << TestPeer::_music(panel).label->getString() << " / " << TestPeer::_sound(panel).label->getString();
         }
         VQSoundManager::getInstance()->setMusicOff(false);
         VQSoundManager::getInstance()->setSoundOff(false);

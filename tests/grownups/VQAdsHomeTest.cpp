@@ -116,8 +116,8 @@ TEST_F(VQAdsHomeTest, TheFetchedIdChoosesTheLink) {
     for (const Case& c : cases) {
         forgetAd();
         download(answer(200, c.headers));
-        EXPECT_TRUE(VQAdsHome::AD_READY) << c.headers;
-        EXPECT_NE(VQAdsHome::_adTexture.get(), nullptr);
+        EXPECT_TRUE(TestPeer::adReady()) << c.headers;
+        EXPECT_NE(TestPeer::adTexture().get(), nullptr);
         EXPECT_EQ(linkOpened(), c.link) << c.headers;
     }
 }
@@ -135,12 +135,12 @@ TEST_F(VQAdsHomeTest, AnswersThatCannotBeUsedChangeNothing) {
     };
     for (const eng::HttpResponse& c : cases) {
         download(c);
-        EXPECT_FALSE(VQAdsHome::AD_READY) << c.headers;
-        EXPECT_EQ(VQAdsHome::_adTexture.get(), nullptr);
+        EXPECT_FALSE(TestPeer::adReady()) << c.headers;
+        EXPECT_EQ(TestPeer::adTexture().get(), nullptr);
         EXPECT_EQ(linkOpened(), links::kDeveloperPage);
     }
     VQAdsHome::onAdDownLoaded(nullptr, nullptr);
-    EXPECT_FALSE(VQAdsHome::AD_READY);
+    EXPECT_FALSE(TestPeer::adReady());
 }
 
 TEST_F(VQAdsHomeTest, ButtonShowsThePlaceholderUntilThePictureArrivesThenFitsItToItsOwnSize) {
@@ -199,7 +199,7 @@ TEST_F(VQAdsHomeTest, APictureOfAnySizeFitsTheButtonAndAnOversizedOneIsRefusedUn
         _scene->addChild(button);
         download(answer(200, "X: VQAppId=com.example.kite;\r\n", c.bytes));
         frame();
-        EXPECT_EQ(VQAdsHome::AD_READY, c.taken);
+        EXPECT_EQ(TestPeer::adReady(), c.taken);
         EXPECT_EQ(TestPeer::_picture(button)->getDescriptionFrame() == "btn_more_apps.png", !c.taken)
             << "the placeholder stays";
         const eng::Rect box = TestPeer::_picture(button)->getBoundingBox();
@@ -261,8 +261,8 @@ TEST_F(VQAdsHomeTest, ABombFromTheServerNeverStallsAFrame) {
                 longest, longestWall);
     EXPECT_LT(longest, median + 50.0) << frames.size() << " frames";
     EXPECT_LT(longestWall, 1000.0);
-    EXPECT_FALSE(VQAdsHome::AD_READY);
-    EXPECT_EQ(button->_picture->getDescriptionFrame(), "btn_more_apps.png") << "the placeholder stays";
+    EXPECT_FALSE(TestPeer::adReady());
+    EXPECT_EQ(TestPeer::_picture(button)->getDescriptionFrame(), "btn_more_apps.png") << "the placeholder stays";
     EXPECT_TRUE(log.contains("more pixel data than its header declares"));
     EXPECT_EQ(linkOpened(), links::kDeveloperPage);
 }

@@ -22,7 +22,7 @@ protected:
         ASSERT_NE(_gate, nullptr);
     }
     std::string answerText(int number) {
-        return TestPeer::_label(_gate->_answerButtons[size_t(number - 1)])->getString();
+        return TestPeer::_label(TestPeer::_answerButtons(_gate)[size_t(number - 1)])->getString();
     }
     // What the gate shows: the sum, then the six answers.
     std::vector<std::string> question() {
@@ -32,7 +32,7 @@ protected:
     }
     static std::string labelOf(VQParentGate* gate) {
         // The question is the content layer's own label; the buttons carry the others.
-        for (eng::Node* child : gate->_contentLayer->getChildren()) {
+        for (eng::Node* child : TestPeer::_contentLayer(gate)->getChildren()) {
             if (auto* label = dynamic_cast<eng::Label*>(child)) return label->getString();
         }
         return "";
@@ -45,7 +45,7 @@ protected:
 TEST_F(VQParentGateTest, BuildsClosedAroundTheScreenCentreAndIsOnePerScreen) {
     EXPECT_FALSE(_gate->isOpened());
     EXPECT_EQ(_gate->getOpacity(), 0);
-    EXPECT_FALSE(_gate->_contentLayer->isVisible());
+    EXPECT_FALSE(TestPeer::_contentLayer(_gate)->isVisible());
     EXPECT_EQ(_gate->getRightSum(), 10000);
     EXPECT_EQ(_gate->getRightIndex(), 0);
     EXPECT_EQ(labelOf(_gate), "42 + 43 = ?");
@@ -55,13 +55,13 @@ TEST_F(VQParentGateTest, BuildsClosedAroundTheScreenCentreAndIsOnePerScreen) {
     const eng::Point c{160, 213};
     const eng::Point expected[] = {{-60.5f, 10}, {-60.5f, -30}, {0, 10}, {0, -30}, {60.5f, 10}, {60.5f, -30}};
     for (int n = 1; n <= VQParentGate::ANSWERS; ++n) {
-        const eng::Point at = _gate->_answerButtons[size_t(n - 1)]->getPosition();
+        const eng::Point at = TestPeer::_answerButtons(_gate)[size_t(n - 1)]->getPosition();
         EXPECT_FLOAT_EQ(at.x - c.x, expected[n - 1].x) << "button " << n;
         EXPECT_FLOAT_EQ(at.y - c.y, expected[n - 1].y) << "button " << n;
         EXPECT_EQ(answerText(n), "1000");
     }
-    EXPECT_FLOAT_EQ(_gate->_closeButton->getPositionX(), c.x);
-    EXPECT_FLOAT_EQ(_gate->_closeButton->getPositionY(), c.y - 70);
+    EXPECT_FLOAT_EQ(TestPeer::_closeButton(_gate)->getPositionX(), c.x);
+    EXPECT_FLOAT_EQ(TestPeer::_closeButton(_gate)->getPositionY(), c.y - 70);
 
     // Gone with its screen: the next screen builds a fresh gate.
     _scene->removeChild(_gate);
@@ -132,10 +132,10 @@ TEST_F(VQParentGateTest, ShowOpensAtOnceAndEndsDimmedAtFullSize) {
     EXPECT_TRUE(_gate->isOpened());
     EXPECT_EQ(_gate->getAllowKind(), PG_ALLOW_MORE_APPS);
     EXPECT_NE(_gate->getRightIndex(), 0);
-    EXPECT_TRUE(grownupstest::isShown(_gate->_closeButton));
+    EXPECT_TRUE(grownupstest::isShown(TestPeer::_closeButton(_gate)));
     runSeconds(0.3f);
     EXPECT_EQ(_gate->getOpacity(), 125);
-    EXPECT_FLOAT_EQ(_gate->_contentLayer->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(TestPeer::_contentLayer(_gate)->getScale(), 1.0f);
     EXPECT_TRUE(_gate->isOpened());
 }
 
@@ -170,7 +170,7 @@ TEST_F(VQParentGateTest, OnlyTheRightAnswerOpensTheLinkAndEveryWayOutClosesTheGa
         EXPECT_TRUE(_gate->isOpened());
         runSeconds(0.25f);
         EXPECT_FALSE(_gate->isOpened());
-        EXPECT_FALSE(_gate->_contentLayer->isVisible());
+        EXPECT_FALSE(TestPeer::_contentLayer(_gate)->isVisible());
         runSeconds(0.2f);
         EXPECT_EQ(_gate->getOpacity(), 0);
     }
@@ -221,9 +221,9 @@ TEST_F(VQParentGateTest, ShowingWhileClosingKeepsTheGateOpen) {
     _gate->show(PG_ALLOW_MORE_APPS);
     runSeconds(0.5f);
     EXPECT_TRUE(_gate->isOpened());
-    EXPECT_TRUE(_gate->_contentLayer->isVisible());
+    EXPECT_TRUE(TestPeer::_contentLayer(_gate)->isVisible());
     EXPECT_EQ(_gate->getOpacity(), 125);
-    EXPECT_FLOAT_EQ(_gate->_contentLayer->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(TestPeer::_contentLayer(_gate)->getScale(), 1.0f);
 }
 
 } // namespace

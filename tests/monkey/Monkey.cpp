@@ -232,7 +232,7 @@ private:
             }
             if (TestPeer::_grownUpsButton(start)) add(TestPeer::_picture(TestPeer::_grownUpsButton(start)));
             if (GrownUpsPanel* panel = panelOf(start); panel && panel->isOpened()) {
-                add(panel->_music.picture);
+                add(TestPeer::_music(panel).picture);
                 add(TestPeer::_sound(panel).picture);
                 if (TestPeer::_closeButton(panel)) add(TestPeer::_face(TestPeer::_closeButton(panel)));
             }

@@ -12,6 +12,7 @@
 #include "scenes/SceneIntro.h"
 #include "scenes/SceneStart.h"
 #include "scenes/ScenesFixture.h"
+#include "support/TestPeer.h"
 
 namespace {
 
@@ -29,34 +30,34 @@ TEST_F(SceneIntroTest, LoadsBothSheetsAndShowsTheLogoOnWhite) {
     EXPECT_NE(frames->getSpriteFrameByName("ant_0_body.png"), nullptr) << "texture2";
     EXPECT_NE(frames->getSpriteFrameByName("logo_basket.png"), nullptr) << "texture2";
 
-    const float W = intro->_visibleSize.width, H = intro->_visibleSize.height;
+    const float W = TestPeer::_visibleSize(intro).width, H = TestPeer::_visibleSize(intro).height;
     EXPECT_EQ(intro->getColor(), (eng::Rgb{255, 255, 255}));
     EXPECT_EQ(intro->getOpacity(), 255);
-    ASSERT_NE(intro->_logoImage, nullptr);
-    ASSERT_NE(intro->_logoText, nullptr);
-    ASSERT_NE(intro->_copyLine, nullptr);
-    EXPECT_EQ(worldAnchor(intro->_logoImage), (eng::Point{W * 0.5f, H * 0.5f - 10}));
-    EXPECT_EQ(worldAnchor(intro->_logoText), (eng::Point{W * 0.5f, H * 0.5f - 10}));
+    ASSERT_NE(TestPeer::_logoImage(intro), nullptr);
+    ASSERT_NE(TestPeer::_logoText(intro), nullptr);
+    ASSERT_NE(TestPeer::_copyLine(intro), nullptr);
+    EXPECT_EQ(worldAnchor(TestPeer::_logoImage(intro)), (eng::Point{W * 0.5f, H * 0.5f - 10}));
+    EXPECT_EQ(worldAnchor(TestPeer::_logoText(intro)), (eng::Point{W * 0.5f, H * 0.5f - 10}));
     // The bottom line stands on the bottom edge.
-    EXPECT_FLOAT_EQ(intro->_copyLine->getBoundingBox().getMinY(), 0);
-    EXPECT_FLOAT_EQ(intro->_copyLine->getPositionX(), W * 0.5f);
-    EXPECT_EQ(intro->_logoImage->getLocalZOrder(), 5);
-    EXPECT_EQ(intro->_logoText->getLocalZOrder(), 10);
-    EXPECT_EQ(intro->_copyLine->getLocalZOrder(), 15);
-    EXPECT_EQ(intro->_logoImage->getOpacity(), 0);
-    EXPECT_EQ(intro->_logoText->getOpacity(), 0);
-    EXPECT_EQ(intro->_copyLine->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(TestPeer::_copyLine(intro)->getBoundingBox().getMinY(), 0);
+    EXPECT_FLOAT_EQ(TestPeer::_copyLine(intro)->getPositionX(), W * 0.5f);
+    EXPECT_EQ(TestPeer::_logoImage(intro)->getLocalZOrder(), 5);
+    EXPECT_EQ(TestPeer::_logoText(intro)->getLocalZOrder(), 10);
+    EXPECT_EQ(TestPeer::_copyLine(intro)->getLocalZOrder(), 15);
+    EXPECT_EQ(TestPeer::_logoImage(intro)->getOpacity(), 0);
+    EXPECT_EQ(TestPeer::_logoText(intro)->getOpacity(), 0);
+    EXPECT_EQ(TestPeer::_copyLine(intro)->getOpacity(), 255);
 
     // The picture fades in over 1.5 s; the lettering waits 1.5 s, then takes 3 s.
     runSeconds(0.75f);
-    EXPECT_NEAR(intro->_logoImage->getOpacity(), 128, 3);
-    EXPECT_EQ(intro->_logoText->getOpacity(), 0);
+    EXPECT_NEAR(TestPeer::_logoImage(intro)->getOpacity(), 128, 3);
+    EXPECT_EQ(TestPeer::_logoText(intro)->getOpacity(), 0);
     runSeconds(0.75f);
-    EXPECT_EQ(intro->_logoImage->getOpacity(), 255);
-    EXPECT_LE(intro->_logoText->getOpacity(), 3);
+    EXPECT_EQ(TestPeer::_logoImage(intro)->getOpacity(), 255);
+    EXPECT_LE(TestPeer::_logoText(intro)->getOpacity(), 3);
     runFrames(59); // 2.483 s: the last frame of the splash
     ASSERT_EQ(running<SceneIntro>(), intro);
-    EXPECT_NEAR(intro->_logoText->getOpacity(), 255 / 3, 4) << "a third of the lettering's fade";
+    EXPECT_NEAR(TestPeer::_logoText(intro)->getOpacity(), 255 / 3, 4) << "a third of the lettering's fade";
 }
 
 // Frame time and the frame in which the summed times first reach 2.5 s.
@@ -113,9 +114,9 @@ TEST_F(SceneIntroTest, ABrokenSecondSheetIsReportedOnceWhenTheStartScreenNeedsIt
 
     SceneIntro* intro = start<SceneIntro>(SceneIntro::createScene());
     ASSERT_NE(intro, nullptr);
-    ASSERT_NE(intro->_logoImage, nullptr);
-    ASSERT_NE(intro->_logoText, nullptr);
-    ASSERT_NE(intro->_copyLine, nullptr);
+    ASSERT_NE(TestPeer::_logoImage(intro), nullptr);
+    ASSERT_NE(TestPeer::_logoText(intro), nullptr);
+    ASSERT_NE(TestPeer::_copyLine(intro), nullptr);
     runFrames(149);
     EXPECT_EQ(reported(), 0) << "nothing asked for the second sheet yet";
     runFrames(1);
@@ -144,7 +145,7 @@ TEST_P(SceneIntroLateArtTest, TheSplashStaysUntilTheArtIsThere) {
     auto* frames = eng::SpriteFrameCache::getInstance();
     SceneIntro* intro = start<SceneIntro>(SceneIntro::createScene());
     ASSERT_NE(intro, nullptr);
-    ASSERT_NE(intro->_logoImage, nullptr) << "the splash draws from the first sheet alone";
+    ASSERT_NE(TestPeer::_logoImage(intro), nullptr) << "the splash draws from the first sheet alone";
     EXPECT_EQ(frames->getSpriteFrameByName("logo_basket.png"), nullptr) << "the second sheet is not read yet";
     runFrames(arrival.afterFrames);
     ASSERT_EQ(running<SceneIntro>(), intro);
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, SceneIntroLateArtTest,
 TEST_F(SceneIntroTest, TouchesCannotSkipTheSplash) {
     SceneIntro* intro = start<SceneIntro>(SceneIntro::createScene());
     ASSERT_NE(intro, nullptr);
-    const eng::Point logo = worldAnchor(intro->_logoImage);
+    const eng::Point logo = worldAnchor(TestPeer::_logoImage(intro));
     for (int i = 0; i < 149; ++i) {
         tap(i % 2 ? logo : eng::Point{10, 10});
         runFrames(1);

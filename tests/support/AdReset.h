@@ -3,16 +3,17 @@
 #pragma once
 #include "engine/core/Texture2D.h"
 #include "grownups/VQAdsHome.h"
+#include "support/TestPeer.h"
 
 namespace testsupport {
 
 inline void forgetAd() {
-    VQAdsHome::_adTexture.reset();
-    VQAdsHome::_adId.clear();
-    VQAdsHome::AD_READY = false;
-    if (VQAdsHome::_decoding.valid()) VQAdsHome::_decoding.wait();
-    VQAdsHome::_decoding = {};
-    VQAdsHome::_decodingId.clear();
+    TestPeer::adTexture().reset();
+    TestPeer::adId().clear();
+    TestPeer::adReady() = false;
+    if (TestPeer::adDecoding().valid()) TestPeer::adDecoding().wait();
+    TestPeer::adDecoding() = {};
+    TestPeer::adDecodingId().clear();
 }
 
 } // namespace testsupport

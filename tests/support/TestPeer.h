@@ -6,6 +6,7 @@
 
 #include "app/GameApplication.h"
 #include "engine/base/Ref.h"
+#include "grownups/VQAdsHome.h"
 
 struct TestPeer {
 // One field by name, of an object by pointer or held by an eng::RefPtr.
@@ -63,6 +64,7 @@ struct TestPeer {
     PICNIC_TEST_FIELD(_logoLayer)
     PICNIC_TEST_FIELD(_logoSign)
     PICNIC_TEST_FIELD(_logoText)
+    PICNIC_TEST_FIELD(_music)
     PICNIC_TEST_FIELD(_newAppInfo)
     PICNIC_TEST_FIELD(_okButton)
     PICNIC_TEST_FIELD(_parentGate)
@@ -93,4 +95,10 @@ struct TestPeer {
     // The application's process-wide values, which each test starts afresh.
     static bool& euCookie() { return GameApplication::_EU_COOKIE; }
     static int32_t& adCount() { return GameApplication::adCount; }
+    // The cross-promotion's fetched picture, its app id, and the picture still decoding.
+    static auto& adTexture() { return VQAdsHome::_adTexture; }
+    static auto& adId() { return VQAdsHome::_adId; }
+    static auto& adReady() { return VQAdsHome::AD_READY; }
+    static auto& adDecoding() { return VQAdsHome::_decoding; }
+    static auto& adDecodingId() { return VQAdsHome::_decodingId; }
 };
