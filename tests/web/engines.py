@@ -394,11 +394,14 @@ class WebKitPage(browser.PageBase):
         """The window's new size, once the page sees it: [inner width, height, outer width, height]."""
         rect = self.call("POST", "/window/rect", {"width": width, "height": height})
         deadline = time.time() + 5
+        last = None
         while True:
+            # The window and the viewport follow one after the other: both, twice the same.
+            time.sleep(0.1)
             sizes = self.run("return [innerWidth, innerHeight, outerWidth, outerHeight];")
-            if sizes[2:] == [rect["width"], rect["height"]] or time.time() > deadline:
+            if sizes == last and sizes[2:] == [rect["width"], rect["height"]] or time.time() > deadline:
                 return sizes
-            time.sleep(0.05)
+            last = sizes
 
     def goto(self, url):
         self.call("POST", "/url", {"url": url})
