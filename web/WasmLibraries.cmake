@@ -36,6 +36,13 @@ endforeach()
 picnic_wasm_library(nlohmann_json::nlohmann_json INCLUDE ${HEADERS})
 picnic_wasm_library(CLI11::CLI11 INCLUDE ${HEADERS})
 
-# The command line (CLI11) and the JSON reader report errors by exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Small code for a phone's download, measured with bench/web_page.py against the frame rates and
+# the first frame (picnic.wasm brotli-compressed: -O3 543 KB, -Os 517, -Oz 513, -Oz with
+# link-time optimisation 499, and exceptions only where they are caught 490, emmalloc 487, at
+# the time): -Oz with LTO, and exceptions only in the command line's parser (CLI11 reports
+# errors by them: engine/CMakeLists.txt); elsewhere every call that might throw would pay for a
+# way to unwind through it. emmalloc, the small allocator, is chosen in web/CMakeLists.txt.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_compile_options(-flto)
+add_link_options(-flto -fexceptions)

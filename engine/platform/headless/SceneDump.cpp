@@ -60,7 +60,8 @@ bool writeSceneDump(const std::string& file, std::string& error) {
         error = "cannot write '" + file + "'";
         return false;
     }
-    out << json.dump(1) << '\n';
+    // A text that is not UTF-8 (a label's) is written with replacement characters, not thrown.
+    out << json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.close();
     if (!out) {
         error = "cannot write '" + file + "'";

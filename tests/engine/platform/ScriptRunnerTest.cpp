@@ -310,6 +310,22 @@ TEST_F(ScriptRunnerTest, DumpWritesTheRunningSceneAsJson) {
     EXPECT_TRUE(sprite["children"].empty());
 }
 
+// A text that is not UTF-8 is written with replacement characters: the dump never throws.
+TEST_F(ScriptRunnerTest, DumpWritesATextThatIsNotUtf8WithReplacementCharacters) {
+    struct Garbled : Node {
+        std::string getDescriptionText() const override { return "ok\xff\xfe"; }
+    };
+    auto* garbled = new Garbled();
+    garbled->autorelease();
+    Director::getInstance()->getRunningScene()->addChild(garbled);
+    const std::string file = (dir / "garbled.json").string();
+    ASSERT_EQ(run("dump " + file + "\n"), 0);
+    std::ifstream in(file);
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    ASSERT_EQ(scene["children"].size(), 2u);
+    EXPECT_EQ(scene["children"][1]["text"], "ok\xef\xbf\xbd\xef\xbf\xbd");
+}
+
 // The built executable, end to end: a script file that ends in a dump.
 TEST(PicnicExecutableTest, AHeadlessScriptRunEndsInADump) {
     fs::path dir = fs::temp_directory_path() / ("picnic_exe_" + std::to_string(::getpid()));
