@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
@@ -33,121 +34,148 @@ struct Line {
     }
 };
 
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The characters from `i` up to the first of `stops` (or a space when `spaces`), moving `i` on.
+std::string readUntil(const std::string& raw, size_t& i, const char* stops, bool spaces) {
+    std::string word;
+    while (i < raw.size() && std::string_view(stops).find(raw[i]) == std::string_view::npos &&
+           !(spaces && isSpace(raw[i])))
+        word += raw[i++];
+    return word;
+}
+
+// A value after '=': quoted (to the closing quote) or up to the next space.
+std::string readValue(const std::string& raw, size_t& i) {
+    if (i >= raw.size() || raw[i] != '"') return readUntil(raw, i, "", true);
+    ++i;
+    std::string value = readUntil(raw, i, "\"", false);
+    if (i < raw.size()) ++i;
+    return value;
+}
+
 Line splitLine(const std::string& raw) {
     Line line;
     size_t i = 0;
     auto skipSpaces = [&] {
-        while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\r')) ++i;
+        while (i < raw.size() && isSpace(raw[i])) ++i;
     };
     skipSpaces();
-    while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t' && raw[i] != '\r') line.tag += raw[i++];
+    line.tag = readUntil(raw, i, "", true);
     for (skipSpaces(); i < raw.size(); skipSpaces()) {
-        std::string key;
-        while (i < raw.size() && raw[i] != '=' && raw[i] != ' ' && raw[i] != '\t') key += raw[i++];
+        std::string key = readUntil(raw, i, "= \t", false);
         std::string value;
-        if (i < raw.size() && raw[i] == '=') {
-            ++i;
-            if (i < raw.size() && raw[i] == '"') {
-                for (++i; i < raw.size() && raw[i] != '"'; ++i) value += raw[i];
-                if (i < raw.size()) ++i;
-            } else {
-                while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t' && raw[i] != '\r') value += raw[i++];
-            }
-        }
+        if (i < raw.size() && raw[i] == '=') value = readValue(raw, ++i);
         line.values[key] = value;
     }
     return line;
+}
+
+// What the lines read so far say; each read* below answers "" or what is wrong with its line.
+struct FontFile {
+    BMFont* font = nullptr;
+    std::map<int, std::string> pageFiles;
+    bool haveCommon = false;
+    int pageCount = 0;
+};
+
+std::string readCommon(const Line& line, FontFile& f) {
+    auto lineHeight = line.integer("lineHeight"), base = line.integer("base");
+    auto pages = line.integer("pages");
+    if (!lineHeight || !base || *lineHeight <= 0) return "bad 'common' line";
+    f.font->lineHeight = static_cast<float>(*lineHeight);
+    f.font->base = static_cast<float>(*base);
+    f.pageCount = pages.value_or(1);
+    if (f.pageCount < 1 || f.pageCount > 64) return "bad page count";
+    f.haveCommon = true;
+    return {};
+}
+
+std::string readPage(const Line& line, FontFile& f) {
+    auto id = line.integer("id");
+    std::string file = line.text("file");
+    if (!id || *id < 0 || *id >= 64 || file.empty()) return "bad 'page' line";
+    f.pageFiles[*id] = file;
+    return {};
+}
+
+std::string readChar(const Line& line, FontFile& f) {
+    const char* keys[] = {"id", "x", "y", "width", "height", "xoffset", "yoffset", "xadvance"};
+    int v[8];
+    for (int k = 0; k < 8; ++k) {
+        auto value = line.integer(keys[k]);
+        if (!value) return std::string("'char' without a number for '") + keys[k] + "'";
+        v[k] = *value;
+    }
+    if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0 || v[4] < 0) return "negative 'char' field";
+    BMGlyph glyph;
+    glyph.rect =
+        Rect{static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]), static_cast<float>(v[4])};
+    glyph.xOffset = static_cast<float>(v[5]);
+    glyph.yOffset = static_cast<float>(v[6]);
+    glyph.xAdvance = static_cast<float>(v[7]);
+    glyph.page = line.integer("page").value_or(0);
+    f.font->glyphs[static_cast<uint32_t>(v[0])] = glyph;
+    return {};
+}
+
+std::string readKerning(const Line& line, FontFile& f) {
+    auto first = line.integer("first"), second = line.integer("second"), amount = line.integer("amount");
+    if (!first || !second || !amount || *first < 0 || *second < 0) return "bad 'kerning' line";
+    f.font->kernings[{static_cast<uint32_t>(*first), static_cast<uint32_t>(*second)}] = static_cast<float>(*amount);
+    return {};
+}
+
+// The whole file's checks: a 'common' line, characters, every page named, no character on a
+// page that is not.
+std::string checkFont(const FontFile& f) {
+    if (!f.haveCommon) return "no 'common' line";
+    if (f.font->glyphs.empty()) return "no characters";
+    for (int id = 0; id < f.pageCount; ++id)
+        if (!f.pageFiles.count(id)) return "page " + std::to_string(id) + " missing";
+    for (const auto& [cp, glyph] : f.font->glyphs) {
+        if (glyph.page < 0 || glyph.page >= f.pageCount)
+            return "character " + std::to_string(cp) + " on page " + std::to_string(glyph.page) +
+                   " that does not exist";
+    }
+    return {};
+}
+
+// Pages sit next to the font file.
+std::string loadPages(FontFile& f, const std::filesystem::path& path) {
+    for (int id = 0; id < f.pageCount; ++id) {
+        std::filesystem::path page = path.parent_path() / f.pageFiles[id];
+        if (!FileUtils::getInstance()->isFileExist(page.string())) return "page '" + f.pageFiles[id] + "' not found";
+        Texture2D* texture = TextureCache::getInstance()->addImage(page.string());
+        if (!texture) return "page '" + f.pageFiles[id] + "' cannot be read";
+        f.font->pages.push_back(texture);
+    }
+    return {};
 }
 
 // Parses the whole file; on failure `error` says what is wrong and where.
 std::unique_ptr<BMFont> parse(const std::string& text, const std::filesystem::path& path, std::string& error) {
     auto font = std::make_unique<BMFont>();
     font->file = path.string();
-    std::map<int, std::string> pageFiles;
-    bool haveCommon = false;
-    int pageCount = 0;
+    FontFile f;
+    f.font = font.get();
     std::istringstream in(text);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
-        Line line = splitLine(raw);
-        auto fail = [&](const std::string& what) {
-            error = "line " + std::to_string(number) + ": " + what;
-            return nullptr;
-        };
-        if (line.tag == "common") {
-            auto lineHeight = line.integer("lineHeight"), base = line.integer("base");
-            auto pages = line.integer("pages");
-            if (!lineHeight || !base || *lineHeight <= 0) return fail("bad 'common' line");
-            font->lineHeight = static_cast<float>(*lineHeight);
-            font->base = static_cast<float>(*base);
-            pageCount = pages.value_or(1);
-            if (pageCount < 1 || pageCount > 64) return fail("bad page count");
-            haveCommon = true;
-        } else if (line.tag == "page") {
-            auto id = line.integer("id");
-            std::string file = line.text("file");
-            if (!id || *id < 0 || *id >= 64 || file.empty()) return fail("bad 'page' line");
-            pageFiles[*id] = file;
-        } else if (line.tag == "char") {
-            const char* keys[] = {"id", "x", "y", "width", "height", "xoffset", "yoffset", "xadvance"};
-            int v[8];
-            for (int k = 0; k < 8; ++k) {
-                auto value = line.integer(keys[k]);
-                if (!value) return fail(std::string("'char' without a number for '") + keys[k] + "'");
-                v[k] = *value;
-            }
-            if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0 || v[4] < 0) return fail("negative 'char' field");
-            BMGlyph glyph;
-            glyph.rect = Rect{static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]),
-                              static_cast<float>(v[4])};
-            glyph.xOffset = static_cast<float>(v[5]);
-            glyph.yOffset = static_cast<float>(v[6]);
-            glyph.xAdvance = static_cast<float>(v[7]);
-            glyph.page = line.integer("page").value_or(0);
-            font->glyphs[static_cast<uint32_t>(v[0])] = glyph;
-        } else if (line.tag == "kerning") {
-            auto first = line.integer("first"), second = line.integer("second"), amount = line.integer("amount");
-            if (!first || !second || !amount || *first < 0 || *second < 0) return fail("bad 'kerning' line");
-            font->kernings[{static_cast<uint32_t>(*first), static_cast<uint32_t>(*second)}] =
-                static_cast<float>(*amount);
-        }
-    }
-    if (!haveCommon) {
-        error = "no 'common' line";
-        return nullptr;
-    }
-    if (font->glyphs.empty()) {
-        error = "no characters";
-        return nullptr;
-    }
-    for (int id = 0; id < pageCount; ++id) {
-        if (!pageFiles.count(id)) {
-            error = "page " + std::to_string(id) + " missing";
+        const Line line = splitLine(raw);
+        std::string wrong = line.tag == "common"    ? readCommon(line, f)
+                            : line.tag == "page"    ? readPage(line, f)
+                            : line.tag == "char"    ? readChar(line, f)
+                            : line.tag == "kerning" ? readKerning(line, f)
+                                                    : std::string{};
+        if (!wrong.empty()) {
+            error = "line " + std::to_string(number) + ": " + wrong;
             return nullptr;
         }
     }
-    for (const auto& [cp, glyph] : font->glyphs) {
-        if (glyph.page < 0 || glyph.page >= pageCount) {
-            error =
-                "character " + std::to_string(cp) + " on page " + std::to_string(glyph.page) + " that does not exist";
-            return nullptr;
-        }
-    }
-    // Pages sit next to the font file.
-    for (int id = 0; id < pageCount; ++id) {
-        std::filesystem::path page = path.parent_path() / pageFiles[id];
-        if (!FileUtils::getInstance()->isFileExist(page.string())) {
-            error = "page '" + pageFiles[id] + "' not found";
-            return nullptr;
-        }
-        Texture2D* texture = TextureCache::getInstance()->addImage(page.string());
-        if (!texture) {
-            error = "page '" + pageFiles[id] + "' cannot be read";
-            return nullptr;
-        }
-        font->pages.push_back(texture);
-    }
-    return font;
+    error = checkFont(f);
+    if (error.empty()) error = loadPages(f, path);
+    return error.empty() ? std::move(font) : nullptr;
 }
 } // namespace
 

@@ -24,20 +24,21 @@ std::optional<Size> parseFrameSize(const std::string& text) {
     return Size{static_cast<float>(*w), static_cast<float>(*h)};
 }
 
-std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& exitStatus) {
-    Options options;
-    CLI::App app{"Picnic: lay the table for three guests, then feed them before the insects do."};
-    app.name("picnic");
-    app.set_version_flag("--version", "picnic " PICNIC_VERSION, "Print the version and exit");
+namespace {
+
+// The options CLI11 reads as text or a wide number first, checked and turned into Options after.
+struct RawOptions {
     std::string frameSize, music, sound;
     int64_t seed = -1;
-    const auto onOff = CLI::IsMember({"on", "off"});
+};
 
+// Where and how the run happens: window or not, its size, seed, script and files.
+void addRunOptions(CLI::App& app, Options& options, RawOptions& raw) {
     app.add_flag("--headless", options.headless,
                  "No window: offscreen drawing when available, frames of 1/60 s as fast as possible (default: off)");
-    app.add_option("--frame-size", frameSize,
+    app.add_option("--frame-size", raw.frameSize,
                    "Frame size in pixels, WxH (default: a 9:16 window fitted to the screen; 480x854 headless)");
-    app.add_option("--seed", seed,
+    app.add_option("--seed", raw.seed,
                    "Seed the random generator and fix the clock to N + simulated seconds (default: none)")
         ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
     app.add_option("--script", options.script,
@@ -52,15 +53,23 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
     app.add_option("--resources", options.resourcesDir,
                    "The folder that holds Resources (default: beside the executable, then the install's share/picnic)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--music", music, "Turn the music on or off, and keep it so (default: as last set; on at first)")
-        ->check(onOff);
-    app.add_option("--sound", sound,
+}
+
+// The switches of the sound and the window.
+void addWindowAndSoundOptions(CLI::App& app, Options& options, RawOptions& raw) {
+    app.add_option("--music", raw.music, "Turn the music on or off, and keep it so (default: as last set; on at first)")
+        ->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--sound", raw.sound,
                    "Turn the sound effects on or off, and keep it so (default: as last set; on at first)")
-        ->check(onOff);
+        ->check(CLI::IsMember({"on", "off"}));
     app.add_flag("--fullscreen", options.fullscreen,
                  "Start in full screen; F11 or Alt+Enter toggles it (default: off)");
     app.add_flag("--run-unfocused", options.runUnfocused,
                  "Keep playing while another window has the focus (default: off, the game pauses)");
+}
+
+// What the run logs, who plays it and what it talks to.
+void addPlayAndLogOptions(CLI::App& app, Options& options) {
     app.add_flag("--trace", options.trace, "Write platform trace lines (trace: ...) (default: off)");
     app.add_flag("--quiet", options.quiet,
                  "No debug log on standard output; errors still go to standard error (default: off)");
@@ -80,15 +89,35 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
             return "unknown language '" + code + "'; the languages are " + availableLanguagesText();
         });
     app.add_flag("--stats", options.stats, "Log frames per second, draw calls and quads once a second (default: off)");
+}
 
+// The options that needed their text read first; a bad frame size throws as CLI11 does.
+void finishOptions(const RawOptions& raw, Options& options) {
+    if (!raw.frameSize.empty()) {
+        auto size = parseFrameSize(raw.frameSize);
+        if (!size)
+            throw CLI::ValidationError("--frame-size", "expected WxH in whole pixels, got '" + raw.frameSize + "'");
+        options.frameSize = *size;
+    }
+    if (raw.seed >= 0) options.seed = static_cast<uint32_t>(raw.seed);
+    if (!raw.music.empty()) options.music = raw.music == "on";
+    if (!raw.sound.empty()) options.sound = raw.sound == "on";
+}
+
+} // namespace
+
+std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& exitStatus) {
+    Options options;
+    CLI::App app{"Picnic: lay the table for three guests, then feed them before the insects do."};
+    app.name("picnic");
+    app.set_version_flag("--version", "picnic " PICNIC_VERSION, "Print the version and exit");
+    RawOptions raw;
+    addRunOptions(app, options, raw);
+    addWindowAndSoundOptions(app, options, raw);
+    addPlayAndLogOptions(app, options);
     try {
         app.parse(argc, argv);
-        if (!frameSize.empty()) {
-            auto size = parseFrameSize(frameSize);
-            if (!size)
-                throw CLI::ValidationError("--frame-size", "expected WxH in whole pixels, got '" + frameSize + "'");
-            options.frameSize = *size;
-        }
+        finishOptions(raw, options);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) {
             exitStatus = app.exit(e);
@@ -98,9 +127,6 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& 
         exitStatus = 2;
         return std::nullopt;
     }
-    if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
-    if (!music.empty()) options.music = music == "on";
-    if (!sound.empty()) options.sound = sound == "on";
     return options;
 }
 

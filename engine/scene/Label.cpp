@@ -46,28 +46,29 @@ float Label::getLineHeight() const {
     return _font->lineHeight / Director::getInstance()->getContentScaleFactor();
 }
 
-void Label::layout() {
-    _glyphs.clear();
-    _lineCount = 0;
-    if (!_font) return;
+float Label::advanceOf(uint32_t cp, uint32_t prev) const {
     const float s = Director::getInstance()->getContentScaleFactor();
-    const float lineHeight = _font->lineHeight / s;
-    auto advance = [&](uint32_t cp, uint32_t prev) {
-        const BMGlyph* g = _font->glyph(cp);
-        float a = g ? g->xAdvance / s : 0;
-        if (prev) {
-            auto k = _font->kernings.find({prev, cp});
-            if (k != _font->kernings.end()) a += k->second / s;
-        }
-        return a;
-    };
+    const BMGlyph* g = _font->glyph(cp);
+    float a = g ? g->xAdvance / s : 0;
+    if (prev) {
+        auto k = _font->kernings.find({prev, cp});
+        if (k != _font->kernings.end()) a += k->second / s;
+    }
+    return a;
+}
 
-    // Break into lines: at '\n' always; at spaces when a width limit is set.
+float Label::widthOf(const std::vector<uint32_t>& line) const {
+    float w = 0;
+    for (size_t i = 0; i < line.size(); ++i) w += advanceOf(line[i], i ? line[i - 1] : 0);
+    return w;
+}
+
+// Breaks the text into lines: at '\n' always; at spaces when a width limit is set.
+std::vector<std::vector<uint32_t>> Label::breakLines() const {
     std::vector<std::vector<uint32_t>> lines(1);
-    std::vector<uint32_t> text = decodeUtf8(_text);
     float penX = 0;
     size_t lastSpace = std::string::npos;
-    for (uint32_t cp : text) {
+    for (uint32_t cp : decodeUtf8(_text)) {
         auto& line = lines.back();
         if (cp == '\n') {
             lines.emplace_back();
@@ -75,31 +76,58 @@ void Label::layout() {
             lastSpace = std::string::npos;
             continue;
         }
-        float a = advance(cp, line.empty() ? 0 : line.back());
+        float a = advanceOf(cp, line.empty() ? 0 : line.back());
         if (_maxLineWidth > 0 && penX + a > _maxLineWidth && !line.empty() && cp != ' ') {
+            // The word begun so far moves to a new line with this character.
             std::vector<uint32_t> carry;
             if (lastSpace != std::string::npos) {
                 carry.assign(line.begin() + static_cast<long>(lastSpace) + 1, line.end());
                 line.resize(lastSpace);
             }
             lines.push_back(carry);
-            penX = 0;
-            for (size_t i = 0; i < carry.size(); ++i) penX += advance(carry[i], i ? carry[i - 1] : 0);
+            penX = widthOf(carry);
             lastSpace = std::string::npos;
-            a = advance(cp, lines.back().empty() ? 0 : lines.back().back());
+            a = advanceOf(cp, lines.back().empty() ? 0 : lines.back().back());
         }
         if (cp == ' ') lastSpace = lines.back().size();
         lines.back().push_back(cp);
         penX += a;
     }
+    return lines;
+}
+
+// Lays one line's glyphs from `x`, its top at `top`.
+void Label::placeLine(const std::vector<uint32_t>& line, float x, float top) {
+    const float s = Director::getInstance()->getContentScaleFactor();
+    for (size_t i = 0; i < line.size(); ++i) {
+        const BMGlyph* g = _font->glyph(line[i]);
+        if (i) {
+            auto k = _font->kernings.find({line[i - 1], line[i]});
+            if (k != _font->kernings.end()) x += k->second / s;
+        }
+        if (!g) continue;
+        Size size{g->rect.size.width / s, g->rect.size.height / s};
+        if (size.width > 0 && size.height > 0) {
+            Point origin{x + g->xOffset / s, top - g->yOffset / s - size.height};
+            _glyphs.push_back({g, origin, size});
+        }
+        x += g->xAdvance / s;
+    }
+}
+
+void Label::layout() {
+    _glyphs.clear();
+    _lineCount = 0;
+    if (!_font) return;
+    const float lineHeight = getLineHeight();
+    const std::vector<std::vector<uint32_t>> lines = breakLines();
 
     std::vector<float> widths;
     float maxWidth = 0;
     for (const auto& line : lines) {
-        float w = 0;
-        for (size_t i = 0; i < line.size(); ++i) w += advance(line[i], i ? line[i - 1] : 0);
+        float w = widthOf(line);
         // Trailing spaces do not count towards alignment.
-        for (size_t i = line.size(); i > 0 && line[i - 1] == ' '; --i) w -= advance(' ', 0);
+        for (size_t i = line.size(); i > 0 && line[i - 1] == ' '; --i) w -= advanceOf(' ', 0);
         widths.push_back(std::max(0.0f, w));
         maxWidth = std::max(maxWidth, widths.back());
     }
@@ -111,23 +139,7 @@ void Label::layout() {
         float shift = _alignment == TextHAlignment::LEFT     ? 0
                       : _alignment == TextHAlignment::CENTER ? (boxWidth - widths[li]) * 0.5f
                                                              : boxWidth - widths[li];
-        float x = shift;
-        float top = height - lineHeight * static_cast<float>(li);
-        const auto& line = lines[li];
-        for (size_t i = 0; i < line.size(); ++i) {
-            const BMGlyph* g = _font->glyph(line[i]);
-            if (i) {
-                auto k = _font->kernings.find({line[i - 1], line[i]});
-                if (k != _font->kernings.end()) x += k->second / s;
-            }
-            if (!g) continue;
-            Size size{g->rect.size.width / s, g->rect.size.height / s};
-            if (size.width > 0 && size.height > 0) {
-                Point origin{x + g->xOffset / s, top - g->yOffset / s - size.height};
-                _glyphs.push_back({g, origin, size});
-            }
-            x += g->xAdvance / s;
-        }
+        placeLine(lines[li], shift, height - lineHeight * static_cast<float>(li));
     }
     setContentSize({boxWidth, height});
 }

@@ -44,6 +44,12 @@ public:
 protected:
     Label() { _anchorPoint = Point{0.5f, 0.5f}; }
     void layout();
+    // The steps of layout(): a character's advance after `prev` (0: none), a line's width,
+    // the text broken into lines, and one line's glyphs placed.
+    float advanceOf(uint32_t cp, uint32_t prev) const;
+    float widthOf(const std::vector<uint32_t>& line) const;
+    std::vector<std::vector<uint32_t>> breakLines() const;
+    void placeLine(const std::vector<uint32_t>& line, float x, float top);
 
     const BMFont* _font = nullptr;
     std::string _text;

@@ -112,88 +112,112 @@ void ScriptRunner::fail(const std::string& why) {
 }
 
 bool ScriptRunner::step(long frameBudget, bool blocking) {
-    using Clock = std::chrono::steady_clock;
     long framesRun = 0;
     while (!_finished && (frameBudget < 0 || framesRun < frameBudget)) {
         if (_steps.empty()) {
-            // The line before has run: a quit it asked for ends the script here.
-            if (_line > 0 && isQuitRequested()) {
-                _finished = true;
-                break;
-            }
-            std::string line;
-            if (!nextLine(line)) {
-                _finished = true;
-                break;
-            }
-            if (std::string error = queueLine(line); !error.empty()) fail(error);
+            queueNextLine();
             continue;
         }
-        Step& s = _steps.front();
-        switch (s.kind) {
-            case Kind::Touches:
-                EventDispatcher::getInstance()->dispatchTouches(s.phase, s.touches);
+        switch (runStep(_steps.front(), framesRun, blocking)) {
+            case Outcome::Done:
+                _steps.pop_front();
                 break;
-            case Kind::Frames:
-                // A quit asked for in a frame skips the rest of the line's frames.
-                if (s.frames > 0 && !isQuitRequested()) {
-                    Director::getInstance()->mainLoop(kFrameSeconds);
-                    ++framesRun;
-                    if (--s.frames > 0) continue;
-                }
+            case Outcome::Again:
                 break;
-            case Kind::Drag:
-                if (!dragOn(s.drag, framesRun)) continue;
-                break;
-            case Kind::Background:
-                // Traced as the desktop traces its window going away and coming back.
-                trace("background");
-                _app.applicationDidEnterBackground();
-                break;
-            case Kind::Foreground:
-                trace("foreground");
-                _app.applicationWillEnterForeground();
-                break;
-            case Kind::Settle: {
-                bool done = true;
-                if (blocking) {
-                    done = waitForPendingWork(kSettleLimitSeconds);
-                } else if (hasPendingWork()) {
-                    const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-                    if (_settleSince < 0) _settleSince = now;
-                    if (now - _settleSince < kSettleLimitSeconds) return true; // asked again next time
-                    done = false;
-                }
-                _settleSince = -1;
-                if (!done) warn("settle: outside work still going after %.0f s", kSettleLimitSeconds);
-                break;
-            }
-            case Kind::Screenshot:
-                if (!_screenshot) {
-                    fail("screenshots need a renderer that draws pixels (this run has none)");
-                    continue;
-                }
-                if (!_screenshot(s.file)) {
-                    fail("cannot write the screenshot '" + s.file + "'");
-                    continue;
-                }
-                break;
-            case Kind::Dump: {
-                std::string error;
-                if (!writeSceneDump(s.file, error)) {
-                    fail(error);
-                    continue;
-                }
-                break;
-            }
-            case Kind::Quit:
-                _finished = true;
-                _steps.clear();
-                continue;
+            case Outcome::AskAgainLater:
+                return true;
         }
-        _steps.pop_front();
     }
     return !_finished;
+}
+
+void ScriptRunner::queueNextLine() {
+    // The line before has run: a quit it asked for ends the script here.
+    if (_line > 0 && isQuitRequested()) {
+        _finished = true;
+        return;
+    }
+    std::string line;
+    if (!nextLine(line)) {
+        _finished = true;
+        return;
+    }
+    if (std::string error = queueLine(line); !error.empty()) fail(error);
+}
+
+ScriptRunner::Outcome ScriptRunner::runStep(Step& s, long& framesRun, bool blocking) {
+    switch (s.kind) {
+        case Kind::Touches:
+            EventDispatcher::getInstance()->dispatchTouches(s.phase, s.touches);
+            return Outcome::Done;
+        case Kind::Frames:
+            return runFrame(s, framesRun);
+        case Kind::Drag:
+            return dragOn(s.drag, framesRun) ? Outcome::Done : Outcome::Again;
+        case Kind::Background:
+            // Traced as the desktop traces its window going away and coming back.
+            trace("background");
+            _app.applicationDidEnterBackground();
+            return Outcome::Done;
+        case Kind::Foreground:
+            trace("foreground");
+            _app.applicationWillEnterForeground();
+            return Outcome::Done;
+        case Kind::Settle:
+            return settle(blocking);
+        case Kind::Screenshot:
+        case Kind::Dump:
+            return writeFile(s) ? Outcome::Done : Outcome::Again;
+        case Kind::Quit:
+            _finished = true;
+            _steps.clear();
+            return Outcome::Again;
+    }
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::runFrame(Step& s, long& framesRun) {
+    // A quit asked for in a frame skips the rest of the line's frames.
+    if (s.frames > 0 && !isQuitRequested()) {
+        Director::getInstance()->mainLoop(kFrameSeconds);
+        ++framesRun;
+        if (--s.frames > 0) return Outcome::Again;
+    }
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::settle(bool blocking) {
+    using Clock = std::chrono::steady_clock;
+    bool done = true;
+    if (blocking) {
+        done = waitForPendingWork(kSettleLimitSeconds);
+    } else if (hasPendingWork()) {
+        const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        if (_settleSince < 0) _settleSince = now;
+        if (now - _settleSince < kSettleLimitSeconds) return Outcome::AskAgainLater;
+        done = false;
+    }
+    _settleSince = -1;
+    if (!done) warn("settle: outside work still going after %.0f s", kSettleLimitSeconds);
+    return Outcome::Done;
+}
+
+// A screenshot or a dump; false, with the script failed, when it cannot be written.
+bool ScriptRunner::writeFile(const Step& s) {
+    if (s.kind == Kind::Dump) {
+        std::string error;
+        if (!writeSceneDump(s.file, error)) fail(error);
+        return error.empty();
+    }
+    if (!_screenshot) {
+        fail("screenshots need a renderer that draws pixels (this run has none)");
+        return false;
+    }
+    if (!_screenshot(s.file)) {
+        fail("cannot write the screenshot '" + s.file + "'");
+        return false;
+    }
+    return true;
 }
 
 std::string ScriptRunner::queueLine(const std::string& line) {
@@ -252,86 +276,106 @@ void ScriptRunner::frames(long count) {
     _steps.push_back(std::move(s));
 }
 
-std::string ScriptRunner::parse(const std::vector<std::string>& words) {
-    const std::string& command = words[0];
-    const size_t args = words.size() - 1;
-    auto arity = [&](size_t n, const char* usage) -> std::string {
-        return args == n ? std::string{} : std::string("usage: ") + usage;
+std::string ScriptRunner::parse(const Words& words) {
+    // Each command, how many arguments it takes (-1: the touch list's own count) and its usage.
+    struct Command {
+        const char* name;
+        int args;
+        const char* usage;
+        std::string (ScriptRunner::*queue)(const Words& words, Kind kind);
+        Kind kind;
     };
-    auto touch = [this](TouchPhase phase, Touches touches) {
-        Step s;
-        s.kind = Kind::Touches;
-        s.phase = phase;
-        s.touches = std::move(touches);
-        _steps.push_back(std::move(s));
+    static const Command COMMANDS[] = {
+        {"frames", 1, "frames N", &ScriptRunner::queueFrames, Kind::Frames},
+        {"seconds", 1, "seconds S", &ScriptRunner::queueSeconds, Kind::Frames},
+        {"down", -1, "", &ScriptRunner::queueTouches, Kind::Touches},
+        {"move", -1, "", &ScriptRunner::queueTouches, Kind::Touches},
+        {"up", -1, "", &ScriptRunner::queueTouches, Kind::Touches},
+        {"cancel", -1, "", &ScriptRunner::queueTouches, Kind::Touches},
+        {"tap", 2, "tap X Y", &ScriptRunner::queueTap, Kind::Touches},
+        {"drag", 6, "drag ID X1 Y1 X2 Y2 N", &ScriptRunner::queueDrag, Kind::Drag},
+        {"background", 0, "background", &ScriptRunner::queueStep, Kind::Background},
+        {"foreground", 0, "foreground", &ScriptRunner::queueStep, Kind::Foreground},
+        {"settle", 0, "settle", &ScriptRunner::queueStep, Kind::Settle},
+        {"screenshot", 1, "screenshot FILE.png", &ScriptRunner::queueStep, Kind::Screenshot},
+        {"dump", 1, "dump FILE.json", &ScriptRunner::queueStep, Kind::Dump},
+        {"quit", 0, "quit", &ScriptRunner::queueStep, Kind::Quit},
     };
-    auto withFile = [this](Kind kind, const std::string& file) {
-        Step s;
-        s.kind = kind;
-        s.file = file;
-        _steps.push_back(std::move(s));
-    };
-
-    if (command == "frames") {
-        if (auto e = arity(1, "frames N"); !e.empty()) return e;
-        auto n = wholeNumber(words[1]);
-        if (!n || *n < 0 || *n > kMaxFrames) return "bad frame count '" + words[1] + "'";
-        frames(*n);
-    } else if (command == "seconds") {
-        if (auto e = arity(1, "seconds S"); !e.empty()) return e;
-        auto s = realNumber(words[1]);
-        if (!s || *s < 0 || *s / kFrameSeconds > kMaxFrames) return "bad number of seconds '" + words[1] + "'";
-        frames(std::lround(*s / kFrameSeconds));
-    } else if (command == "down" || command == "move" || command == "up" || command == "cancel") {
-        std::string error;
-        auto touches = touchList(words, error);
-        if (!touches) return error;
-        TouchPhase phase = command == "down"   ? TouchPhase::Began
-                           : command == "move" ? TouchPhase::Moved
-                           : command == "up"   ? TouchPhase::Ended
-                                               : TouchPhase::Cancelled;
-        touch(phase, std::move(*touches));
-    } else if (command == "tap") {
-        if (auto e = arity(2, "tap X Y"); !e.empty()) return e;
-        auto x = realNumber(words[1]), y = realNumber(words[2]);
-        if (!x || !y) return "bad coordinates '" + words[1] + " " + words[2] + "'";
-        touch(TouchPhase::Began, {{0, {*x, *y}}});
-        frames(1);
-        touch(TouchPhase::Ended, {{0, {*x, *y}}});
-        frames(1);
-    } else if (command == "drag") {
-        if (auto e = arity(6, "drag ID X1 Y1 X2 Y2 N"); !e.empty()) return e;
-        auto id = wholeNumber(words[1]);
-        if (!id || *id < 0 || *id > 1000) return "bad touch id '" + words[1] + "'";
-        std::optional<float> c[4];
-        for (int i = 0; i < 4; ++i) {
-            c[i] = realNumber(words[static_cast<size_t>(i) + 2]);
-            if (!c[i]) return "bad coordinate '" + words[static_cast<size_t>(i) + 2] + "'";
-        }
-        auto steps = wholeNumber(words[6]);
-        if (!steps || *steps < 0 || *steps > kMaxFrames) return "bad number of moves '" + words[6] + "'";
-        Step& s = _steps.emplace_back();
-        s.kind = Kind::Drag;
-        s.drag = Drag{static_cast<int>(*id), {*c[0], *c[1]}, {*c[2], *c[3]}, *steps, 0};
-    } else if (command == "background" || command == "foreground") {
-        if (auto e = arity(0, command == "background" ? "background" : "foreground"); !e.empty()) return e;
-        _steps.emplace_back().kind = command == "background" ? Kind::Background : Kind::Foreground;
-    } else if (command == "settle") {
-        if (auto e = arity(0, "settle"); !e.empty()) return e;
-        _steps.emplace_back().kind = Kind::Settle;
-    } else if (command == "screenshot") {
-        if (auto e = arity(1, "screenshot FILE.png"); !e.empty()) return e;
-        withFile(Kind::Screenshot, words[1]);
-    } else if (command == "dump") {
-        if (auto e = arity(1, "dump FILE.json"); !e.empty()) return e;
-        withFile(Kind::Dump, words[1]);
-    } else if (command == "quit") {
-        if (auto e = arity(0, "quit"); !e.empty()) return e;
-        _steps.emplace_back().kind = Kind::Quit;
-    } else {
-        return "unknown command '" + command + "'";
+    for (const Command& c : COMMANDS) {
+        if (words[0] != c.name) continue;
+        if (c.args >= 0 && words.size() - 1 != static_cast<size_t>(c.args)) return std::string("usage: ") + c.usage;
+        return (this->*c.queue)(words, c.kind);
     }
+    return "unknown command '" + words[0] + "'";
+}
+
+std::string ScriptRunner::queueFrames(const Words& words, Kind) {
+    auto n = wholeNumber(words[1]);
+    if (!n || *n < 0 || *n > kMaxFrames) return "bad frame count '" + words[1] + "'";
+    frames(*n);
     return {};
+}
+
+std::string ScriptRunner::queueSeconds(const Words& words, Kind) {
+    auto s = realNumber(words[1]);
+    if (!s || *s < 0 || *s / kFrameSeconds > kMaxFrames) return "bad number of seconds '" + words[1] + "'";
+    frames(std::lround(*s / kFrameSeconds));
+    return {};
+}
+
+std::string ScriptRunner::queueTouches(const Words& words, Kind) {
+    std::string error;
+    auto touches = touchList(words, error);
+    if (!touches) return error;
+    const std::string& command = words[0];
+    TouchPhase phase = command == "down"   ? TouchPhase::Began
+                       : command == "move" ? TouchPhase::Moved
+                       : command == "up"   ? TouchPhase::Ended
+                                           : TouchPhase::Cancelled;
+    touch(phase, std::move(*touches));
+    return {};
+}
+
+std::string ScriptRunner::queueTap(const Words& words, Kind) {
+    auto x = realNumber(words[1]), y = realNumber(words[2]);
+    if (!x || !y) return "bad coordinates '" + words[1] + " " + words[2] + "'";
+    touch(TouchPhase::Began, {{0, {*x, *y}}});
+    frames(1);
+    touch(TouchPhase::Ended, {{0, {*x, *y}}});
+    frames(1);
+    return {};
+}
+
+std::string ScriptRunner::queueDrag(const Words& words, Kind) {
+    auto id = wholeNumber(words[1]);
+    if (!id || *id < 0 || *id > 1000) return "bad touch id '" + words[1] + "'";
+    std::optional<float> c[4];
+    for (int i = 0; i < 4; ++i) {
+        c[i] = realNumber(words[static_cast<size_t>(i) + 2]);
+        if (!c[i]) return "bad coordinate '" + words[static_cast<size_t>(i) + 2] + "'";
+    }
+    auto steps = wholeNumber(words[6]);
+    if (!steps || *steps < 0 || *steps > kMaxFrames) return "bad number of moves '" + words[6] + "'";
+    Step& s = _steps.emplace_back();
+    s.kind = Kind::Drag;
+    s.drag = Drag{static_cast<int>(*id), {*c[0], *c[1]}, {*c[2], *c[3]}, *steps, 0};
+    return {};
+}
+
+// A step of its kind alone, with the file it writes when it takes one.
+std::string ScriptRunner::queueStep(const Words& words, Kind kind) {
+    Step& s = _steps.emplace_back();
+    s.kind = kind;
+    if (words.size() > 1) s.file = words[1];
+    return {};
+}
+
+void ScriptRunner::touch(TouchPhase phase, std::vector<std::pair<int, Point>> touches) {
+    Step s;
+    s.kind = Kind::Touches;
+    s.phase = phase;
+    s.touches = std::move(touches);
+    _steps.push_back(std::move(s));
 }
 
 } // namespace eng

@@ -67,10 +67,28 @@ private:
         Drag drag;
         std::string file;
     };
+    using Words = std::vector<std::string>;
+    // What running the step in front did: it is over, it goes on (or the script ended), or it
+    // waits for outside work and is asked again at the next advance().
+    enum class Outcome { Done, Again, AskAgainLater };
     // Runs steps; blocking settles wait in place. False once the script ended.
     bool step(long frameBudget, bool blocking);
+    // Reads and queues the next line, or ends the script at its end or after a quit.
+    void queueNextLine();
+    Outcome runStep(Step& s, long& framesRun, bool blocking);
+    Outcome runFrame(Step& s, long& framesRun);
+    Outcome settle(bool blocking);
+    bool writeFile(const Step& s);
     // Queues the steps of one line; empty when it can, otherwise why not.
-    std::string parse(const std::vector<std::string>& words);
+    std::string parse(const Words& words);
+    // One command's steps, its arguments counted already.
+    std::string queueFrames(const Words& words, Kind kind);
+    std::string queueSeconds(const Words& words, Kind kind);
+    std::string queueTouches(const Words& words, Kind kind);
+    std::string queueTap(const Words& words, Kind kind);
+    std::string queueDrag(const Words& words, Kind kind);
+    std::string queueStep(const Words& words, Kind kind);
+    void touch(TouchPhase phase, std::vector<std::pair<int, Point>> touches);
     void fail(const std::string& why);
     void frames(long count);
     // Makes the drag's next touch or frame; true once it has made its last.

@@ -152,6 +152,71 @@ void setWindowIcon(SdlGLView& view) {
     view.setIcon(icon.rgba, icon.width, icon.height);
 }
 
+// One event of the window: its keys, its new size, the pump's lifecycle and touches. False when
+// the event ends the run.
+bool handleWindowEvent(const SDL_Event& event, SdlGLView& view, EventPump& pump) {
+    switch (windowCommandFor(event)) {
+        case WindowCommand::ToggleFullscreen:
+            view.setFullscreen(!view.isFullscreen());
+            return true;
+        case WindowCommand::LeaveFullscreen:
+            view.setFullscreen(false);
+            return true;
+        case WindowCommand::Quit:
+            return false;
+        case WindowCommand::None:
+            break;
+    }
+    const bool resized = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+    if (resized) view.updateFrameSize();
+    const bool keepRunning = pump.handle(event);
+    // Paused, nothing draws by itself: a resized or uncovered window still shows the picture
+    // where it stood, never leftovers.
+    Director* director = Director::getInstance();
+    if (!director->isAnimating() &&
+        (resized || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED))) {
+        director->drawScene();
+        view.swapBuffers();
+    }
+    return keepRunning;
+}
+
+// The window's frame loop, until an event or the game ends the run.
+void runFrameLoop(SdlGLView& view, EventPump& pump) {
+    Director* director = Director::getInstance();
+    Clock::time_point last = Clock::now(), deadline = last;
+    bool audioOpened = false;
+    for (bool running = true; running;) {
+        SDL_Event event;
+        // In the background nothing runs: wait for events instead of spinning.
+        if (pump.inBackground() && SDL_WaitEventTimeout(&event, 100)) running = handleWindowEvent(event, view, pump);
+        while (running && SDL_PollEvent(&event)) running = handleWindowEvent(event, view, pump);
+        if (!running || isQuitRequested()) break;
+        pump.setGeometry(
+            {view.windowSize(), view.getDrawableSize(), view.getPictureArea(), view.getPictureSize().width});
+        const Clock::time_point now = Clock::now();
+        if (!director->isAnimating()) {
+            last = deadline = now;
+            continue;
+        }
+        // A long stall (a dragged window, a debugger) counts as one slow frame.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
+        last = now;
+        director->mainLoop(dt);
+        if (!audioOpened) {
+            // Opening the device takes a while: it waits until the first frame is up.
+            audioOpened = true;
+            FirstFrameGate::open();
+            AudioEngine::openDevice();
+        }
+        const auto interval = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(std::max(director->getAnimationInterval(), 0.0)));
+        deadline += interval;
+        if (deadline < Clock::now() - interval) deadline = Clock::now(); // too far behind: resync
+        std::this_thread::sleep_until(deadline);
+    }
+}
+
 int runWindowed(Application& app, const Options& options) {
     if (!startWindowSystem()) return 1;
     Surface surface;
@@ -180,64 +245,7 @@ int runWindowed(Application& app, const Options& options) {
         if (!director->getOpenGLView()) director->setOpenGLView(surface.view.get());
         surface.view->show();
         EventPump pump(app, !options.runUnfocused);
-        SdlGLView& view = *surface.view.get();
-        // False when the event ends the run.
-        auto handle = [&](const SDL_Event& event) {
-            switch (windowCommandFor(event)) {
-                case WindowCommand::ToggleFullscreen:
-                    view.setFullscreen(!view.isFullscreen());
-                    return true;
-                case WindowCommand::LeaveFullscreen:
-                    view.setFullscreen(false);
-                    return true;
-                case WindowCommand::Quit:
-                    return false;
-                case WindowCommand::None:
-                    break;
-            }
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                view.updateFrameSize();
-            const bool keepRunning = pump.handle(event);
-            // Paused, nothing draws by itself: a resized or uncovered window still shows the
-            // picture where it stood, never leftovers.
-            if (!director->isAnimating() && event.type == SDL_WINDOWEVENT &&
-                (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
-                director->drawScene();
-                view.swapBuffers();
-            }
-            return keepRunning;
-        };
-        Clock::time_point last = Clock::now(), deadline = last;
-        bool audioOpened = false;
-        for (bool running = true; running;) {
-            SDL_Event event;
-            // In the background nothing runs: wait for events instead of spinning.
-            if (pump.inBackground() && SDL_WaitEventTimeout(&event, 100)) running = handle(event);
-            while (running && SDL_PollEvent(&event)) running = handle(event);
-            if (!running || isQuitRequested()) break;
-            pump.setGeometry(
-                {view.windowSize(), view.getDrawableSize(), view.getPictureArea(), view.getPictureSize().width});
-            const Clock::time_point now = Clock::now();
-            if (!director->isAnimating()) {
-                last = deadline = now;
-                continue;
-            }
-            // A long stall (a dragged window, a debugger) counts as one slow frame.
-            const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
-            last = now;
-            director->mainLoop(dt);
-            if (!audioOpened) {
-                // Opening the device takes a while: it waits until the first frame is up.
-                audioOpened = true;
-                FirstFrameGate::open();
-                AudioEngine::openDevice();
-            }
-            const auto interval = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(std::max(director->getAnimationInterval(), 0.0)));
-            deadline += interval;
-            if (deadline < Clock::now() - interval) deadline = Clock::now(); // too far behind: resync
-            std::this_thread::sleep_until(deadline);
-        }
+        runFrameLoop(*surface.view.get(), pump);
     }
     FirstFrameGate::open();
     closeSurface(surface);
