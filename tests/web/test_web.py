@@ -340,6 +340,22 @@ class WebScriptTest(unittest.TestCase):
         return self.page.evaluate("getComputedStyle(document.getElementById('loading')).display === 'none' ? ''"
                                   " : document.getElementById('message').textContent")
 
+    def test_the_page_says_what_went_wrong_in_the_language_the_game_speaks(self):
+        # The browser's first language with a catalogue, region dropped; ?--language= wins.
+        self.page.before_load("Object.defineProperty(navigator, 'languages', {get: () => ['de-AT', 'en']});")
+        for query, language, message in (
+                ("--script=none.script", "de", "das Skript „none.script“ konnte nicht geladen werden (HTTP 404)"),
+                ("--language=fr&--script=none.script", "fr",
+                 "le script « none.script » n’a pas pu être chargé (HTTP 404)")):
+            with self.subTest(language=language):
+                self.page.goto(self.site.url(query))
+                self.ended(120)
+                self.assertIn(message, self.page_message())
+                self.assertEqual(self.page.evaluate("document.documentElement.lang"), language)
+                # The console stays English.
+                self.assertTrue(self.page.lines('the script "none.script" could not be loaded (HTTP 404)'))
+                self.page.console.clear()
+
     def test_a_script_beside_the_page_plays_and_the_page_hears_the_end(self):
         self.page.goto(self.site.url("--trace&--script=play.script"))
         self.assertEqual(self.ended(180), 0)
