@@ -86,6 +86,8 @@ def cold_load(chrome, server, url, wait_start_screen):
         server.sent.clear()
     page = chrome.new_page(360, 640)
     try:
+        # No console lines over the DevTools connection: a phone's page pays nothing for them.
+        page.send("Runtime.disable")
         page.send("Page.addScriptToEvaluateOnNewDocument", {"source": HOOK})
         page.goto(url)
         done = "__bench.firstFrame > 0" + (" && __bench.startScreen > 0" if wait_start_screen else "")
