@@ -333,7 +333,9 @@ class WebScriptTest(unittest.TestCase):
         self.page.close()
 
     def ended(self, seconds):
-        self.page.wait_for(lambda p: p.evaluate("Module.picnicEnded") is not None, seconds, "the end of the script")
+        # Asked before the new page is there on a slow machine: nothing yet.
+        ended = "typeof Module === 'undefined' ? null : Module.picnicEnded"
+        self.page.wait_for(lambda p: p.evaluate(ended) is not None, seconds, "the end of the script")
         return self.page.evaluate("Module.picnicEnded")
 
     def page_message(self):
