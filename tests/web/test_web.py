@@ -64,6 +64,11 @@ def native_scores(width, height, seed=7):
     return lines
 
 
+# The settings file as the page's file system holds it; empty until the first write makes it.
+SETTINGS_TEXT = ("(() => { try { return FS.readFile('/settings/settings.txt', {encoding: 'utf8'}); }"
+                 " catch (e) { return ''; } })()")
+
+
 class WebBuildTest(unittest.TestCase):
     """The game as a child meets it, in one engine: Chromium here, the others below."""
 
@@ -100,8 +105,7 @@ class WebBuildTest(unittest.TestCase):
         self.page.frames(20)
 
     def settings_text(self):
-        return self.page.evaluate("(() => { try { return FS.readFile('/settings/settings.txt', {encoding: 'utf8'}); }"
-                                  " catch (e) { return ''; } })()")
+        return self.page.evaluate(SETTINGS_TEXT)
 
     def test_the_start_screen_loads_and_shows(self):
         self.open_start_screen()
