@@ -29,7 +29,7 @@ if [ "${1:-}" = "--list" ]; then
 fi
 over=$(measure | awk -v c="$MAX_COMPLEXITY" -v l="$MAX_LINES" '$2 > c || $5 > l')
 # "file function" of each function over a limit, and of each one still pending.
-found=$(awk '{ f = $6; sub(/\(.*/, "", f); print f, $7 }' <<<"$over" | sort -u)
+found=$(awk 'NF { f = $6; sub(/\(.*/, "", f); print f, $7 }' <<<"$over" | sort -u)
 pending=$(grep -v '^#' "$PENDING" | grep . | sort -u || true)
 status=0
 new=$(comm -23 <(echo "$found" | grep . || true) <(echo "$pending"))
@@ -47,6 +47,9 @@ if [ -n "$done_" ]; then
   sed 's/^/  /' <<<"$done_" >&2
   status=1
 fi
-[ $status -eq 0 ] && echo "complexity: every function of src/ and engine/ within complexity $MAX_COMPLEXITY and $MAX_LINES lines," \
-  "but the $(grep -c . <<<"$pending" || true) still pending"
+if [ $status -eq 0 ]; then
+  still=$(grep -c . <<<"$pending" || true)
+  echo "complexity: every function of src/ and engine/ within complexity $MAX_COMPLEXITY and $MAX_LINES lines$(
+    [ "$still" -gt 0 ] && echo ", but the $still still pending")"
+fi
 exit $status

@@ -152,10 +152,9 @@ void endRun(Web& w) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void frame(void* arg) {
-    Web& w = *static_cast<Web*>(arg);
-    Director* director = Director::getInstance();
-    fitCanvas(w);
+// Hands the browser's touches to the game. A canvas that shows nothing takes no new touches
+// and moves nothing; a finger already down may still lift, so that nothing stays held.
+void deliverTouches(Web& w) {
     const sdl::SdlGLView& view = *w.view.get();
     w.touches.setGeometry(
         {view.windowSize(), view.getDrawableSize(), view.getPictureArea(), view.getPictureSize().width});
@@ -163,50 +162,64 @@ void frame(void* arg) {
     while (SDL_PollEvent(&event)) {
         auto touch = w.touches.map(event);
         if (!touch) continue;
-        // A canvas that shows nothing takes no new touches and moves nothing; a finger already
-        // down may still lift, so that nothing stays held.
         const bool ends = touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled;
         if (!w.contextLost || ends) EventDispatcher::getInstance()->dispatchTouches(touch->phase, touch->touches);
     }
-    if (w.contextLost) {
-        // Nothing can be drawn: the game waits, and its clock does not run on meanwhile.
-        w.lastSeconds = secondsNow();
-        return;
-    }
+}
+
+// Ends the run when its script has finished or the game asked to quit; true when it did.
+bool endRunIfOver(Web& w) {
     if (w.script && w.script->finished()) {
         const int status = w.script->status();
         w.script.reset();
         w.scriptFile.close();
         endRun(w);
         tellPageTheGameEnded(status);
-        return;
+        return true;
     }
     if (!w.script && isQuitRequested()) {
         endRun(w);
         tellPageTheGameEnded(0);
+        return true;
+    }
+    return false;
+}
+
+// After a drawn frame: the page's border colour, and --stats' line once a second.
+void afterFrame(Web& w, double now) {
+    followBorderColour(w);
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (w.stats && renderer) {
+        if (auto line = w.stats->frame(renderer->lastFrameStats(), now)) log("%s", line->c_str());
+    }
+}
+
+void frame(void* arg) {
+    Web& w = *static_cast<Web*>(arg);
+    fitCanvas(w);
+    deliverTouches(w);
+    if (w.contextLost) {
+        // Nothing can be drawn: the game waits, and its clock does not run on meanwhile.
+        w.lastSeconds = secondsNow();
         return;
     }
+    if (endRunIfOver(w)) return;
     const double now = secondsNow();
     if (w.script) {
         // The script's frames are its own: one of 1/60 s per callback, as in a headless run.
         w.lastSeconds = now;
         w.script->advance(1);
-        followBorderColour(w);
-        if (w.stats && director->getRenderer()) {
-            if (auto line = w.stats->frame(director->getRenderer()->lastFrameStats(), now)) log("%s", line->c_str());
-        }
+        afterFrame(w, now);
         return;
     }
     // A seeded run steps exactly 1/60 s per frame, whatever the browser's frame timing, so it
     // plays the same game as anywhere else; otherwise a long stall counts as one slow frame.
     const double dt = w.seeded ? 1.0 / 60.0 : std::clamp(now - w.lastSeconds, 0.0, 0.25);
     w.lastSeconds = now;
+    Director* director = Director::getInstance();
     if (!director->isAnimating()) return;
     director->mainLoop(static_cast<float>(dt));
-    followBorderColour(w);
-    if (w.stats && director->getRenderer()) {
-        if (auto line = w.stats->frame(director->getRenderer()->lastFrameStats(), now)) log("%s", line->c_str());
-    }
+    afterFrame(w, now);
 }
 
 // The browser dropped the canvas's GL objects (memory is short, the GPU was reset). Returning
@@ -236,16 +249,12 @@ EM_BOOL onContextRestored(int, const void*, void* arg) {
     return EM_TRUE;
 }
 
-int runInBrowser(Application& app, const Options& options) {
-    Web& w = web();
-    w.app = &app;
-    w.seeded = options.seed.has_value();
-    if (options.settingsFile.empty()) SettingsStore::getInstance()->setFilePath(kSettingsFile);
-    SettingsStore::setAfterWrite(saveSettingsOnThePage);
-
+// Opens the canvas's view and its GL renderer, which the Director then owns; false, with the
+// reason logged, when the page cannot be drawn on.
+bool openCanvas(Web& w, const Application& app) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("Cannot start the display: %s", SDL_GetError());
-        return 1;
+        return false;
     }
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
@@ -264,7 +273,7 @@ int runInBrowser(Application& app, const Options& options) {
     if (!view || !renderer) {
         log("Cannot draw on the page: %s", error.c_str());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 1;
+        return false;
     }
     w.view.reset(view);
     fitCanvas(w);
@@ -274,12 +283,43 @@ int runInBrowser(Application& app, const Options& options) {
     emscripten_set_webglcontextrestored_callback(kCanvas, &w, false, onContextRestored);
     Director::getInstance()->setRenderer(std::move(renderer));
     view->offerAsEveryView();
+    return true;
+}
+
+// What the page is still downloading arrives later; the sounds open the audio device.
+void expectLateFiles() {
     const int late = filesStillComing();
     if (late & 1) LateFiles::expect(LateFiles::ART);
     if (late & 2) LateFiles::expect(LateFiles::SOUNDS);
     // Suspended until the page's first touch end or click resumes the browser's audio. Until the
     // sounds are there the silent engine keeps what the game asks for and hands it over.
     LateFiles::whenArrived(LateFiles::SOUNDS, [] { AudioEngine::openDevice(); });
+}
+
+// A --script run reads the file the page fetched before main; false when it cannot.
+bool startScript(Web& w, Application& app, const std::string& file) {
+    w.scriptFile.open(file);
+    if (!w.scriptFile) {
+        warn("Cannot read the script '%s'", file.c_str());
+        return false;
+    }
+    // Pixels cannot be read back into a file here; a screenshot line says so and stops.
+    w.script = std::make_unique<ScriptRunner>(app, [](const std::string& shot) {
+        warn("screenshot %s: screenshots are not supported in the browser", shot.c_str());
+        return false;
+    });
+    w.script->start(w.scriptFile, file);
+    return true;
+}
+
+int runInBrowser(Application& app, const Options& options) {
+    Web& w = web();
+    w.app = &app;
+    w.seeded = options.seed.has_value();
+    if (options.settingsFile.empty()) SettingsStore::getInstance()->setFilePath(kSettingsFile);
+    SettingsStore::setAfterWrite(saveSettingsOnThePage);
+    if (!openCanvas(w, app)) return 1;
+    expectLateFiles();
     UrlOpener::setInstance(std::make_unique<sdl::SdlUrlOpener>());
     if (options.stats) w.stats = std::make_unique<sdl::StatsReporter>();
 
@@ -289,22 +329,12 @@ int runInBrowser(Application& app, const Options& options) {
         return 1;
     }
     Director* director = Director::getInstance();
-    if (!director->getOpenGLView()) director->setOpenGLView(view);
-    view->show();
+    if (!director->getOpenGLView()) director->setOpenGLView(w.view.get());
+    w.view->show();
     w.lastSeconds = secondsNow();
-    if (!options.script.empty()) {
-        w.scriptFile.open(options.script);
-        if (!w.scriptFile) {
-            warn("Cannot read the script '%s'", options.script.c_str());
-            endRun(w);
-            return 2;
-        }
-        // Pixels cannot be read back into a file here; a screenshot line says so and stops.
-        w.script = std::make_unique<ScriptRunner>(app, [](const std::string& file) {
-            warn("screenshot %s: screenshots are not supported in the browser", file.c_str());
-            return false;
-        });
-        w.script->start(w.scriptFile, options.script);
+    if (!options.script.empty() && !startScript(w, app, options.script)) {
+        endRun(w);
+        return 2;
     }
     // One frame per animation frame of the browser; runApplication returns now and the page
     // goes on calling frame().
