@@ -35,7 +35,8 @@ timed_build() {
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }'
 }
-compiles() { ninja -C "$1" -n | grep -c 'Building C' || true; }
+# Ninja's log gains a line per step: the object files among those since line $2.
+compiled_since() { tail -n +"$(($2 + 1))" "$1/.ninja_log" | awk '$4 ~ /\.o$/' | wc -l; }
 
 echo "$(c++ --version | head -1); ninja $(ninja --version); $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "1. clean builds of CI's test build (unity batches):"
@@ -81,10 +82,12 @@ echo "clean: $(timed_build "$dev") s"
 printf '%-28s %22s %22s\n' "rebuild after touching" "file by file" "unity batches (peer)"
 for file in "${TOUCHED[@]}"; do
   touch "$file"
-  n_dev=$(compiles "$dev")
+  mark_dev=$(wc -l <"$dev/.ninja_log")
   t_dev=$(timed_build "$dev")
-  n_unity=$(compiles "$dir")
+  n_dev=$(compiled_since "$dev" "$mark_dev")
+  mark_unity=$(wc -l <"$dir/.ninja_log")
   t_unity=$(timed_build "$dir")
+  n_unity=$(compiled_since "$dir" "$mark_unity")
   printf '%-28s %8s s, %3s files %8s s, %3s files\n' "$file" "$t_dev" "$n_dev" "$t_unity" "$n_unity"
 done
 [ "${KEEP:-0}" = 1 ] && echo "kept: $ROOT"

@@ -3,7 +3,7 @@
 # through CTest; warnings are errors here, as in CI. Runs every fuzz target for a few seconds
 # (scripts/fuzz.sh). Then builds the web version
 # (scripts/web.sh: its wasm libraries come from their cache while the recipe is unchanged) and
-# runs its tests in headless Chromium. Exits non-zero when any test fails.
+# runs its tests in Chromium, Firefox ESR and WebKitGTK. Exits non-zero when any test fails.
 # Usage: scripts/test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +21,22 @@ status=0
 JOBS=$(nproc) bash scripts/fuzz.sh 3 || status=1
 
 # The web build packs the Resources the test build has made.
+bash scripts/web/deps.sh --test
 PICNIC_NATIVE_BUILD="$BUILD" bash scripts/web.sh
-# Debian's python3, which has python3-websocket.
-PICNIC_WEB_SITE="$PWD/build-web/site" PICNIC_NATIVE="$PWD/$BUILD/picnic" \
-  /usr/bin/python3 -m unittest discover -s tests/web -v || status=1
+# The browser tests side by side, one process per engine and Chromium's in two (they wait on
+# their browsers' frames more than they use the CPU); each report after the other. Debian's
+# python3, which has python3-websocket.
+runs=("chromium:test_[!m]*.py" chromium:test_mishaps.py firefox:test_web.py webkit:test_web.py)
+pids=()
+for i in "${!runs[@]}"; do
+  run=${runs[$i]}
+  PICNIC_WEB_ENGINES=${run%%:*} PICNIC_WEB_SITE="$PWD/build-web/site" PICNIC_NATIVE="$PWD/$BUILD/picnic" \
+    /usr/bin/python3 -m unittest discover -s tests/web -p "${run#*:}" -v > "$BUILD/web-tests-$i.log" 2>&1 &
+  pids+=($!)
+done
+for i in "${!runs[@]}"; do
+  wait "${pids[$i]}" || status=1
+  echo "== browser tests: ${runs[$i]/:/, }"
+  cat "$BUILD/web-tests-$i.log"
+done
 exit $status

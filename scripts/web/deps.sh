@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser tests need from Debian: emscripten (with Debian's
-# node modules), Chromium, python3-websocket for the DevTools client, dpkg-dev for
-# `apt-get source`, brotli for the precompressed site, nginx with its brotli module (the hosting
-# test serves the site through it: nginx runs only as the test's own process), and a deb-src entry of our own for Debian's main archive (the wasm libraries
-# are built from its source packages). Only what is missing; through sudo when not root.
+# node modules), Chromium, python3-websocket for the DevTools and WebDriver BiDi clients,
+# dpkg-dev for `apt-get source`, brotli for the precompressed site, nginx with its brotli module
+# (the hosting test serves the site through it: nginx runs only as the test's own process), and
+# a deb-src entry of our own for Debian's main archive (the wasm libraries are built from its
+# source packages). With --test also the other two browser engines of the tests, Firefox ESR and
+# WebKitGTK's MiniBrowser with its WebDriver, and Xvfb, as both need a display. Only what is
+# missing; through sudo when not root.
+# Usage: scripts/web/deps.sh [--test]
 set -euo pipefail
 PACKAGES=(emscripten chromium python3-websocket dpkg-dev brotli nginx libnginx-mod-http-brotli-static)
+if [ "${1:-}" = "--test" ]; then
+  PACKAGES+=(firefox-esr libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb)
+fi
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 

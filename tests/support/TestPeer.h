@@ -4,9 +4,10 @@
 #pragma once
 #include <cstdint>
 
-#include "app/GameApplication.h"
 #include "engine/base/Ref.h"
-#include "grownups/VQAdsHome.h"
+
+class GameApplication;
+class VQAdsHome;
 
 struct TestPeer {
 // One field by name, of an object by pointer or held by an eng::RefPtr.
@@ -92,13 +93,35 @@ struct TestPeer {
     PICNIC_TEST_FIELD(_waitingFood)
 #undef PICNIC_TEST_FIELD
 
-    // The application's process-wide values, which each test starts afresh.
-    static bool& euCookie() { return GameApplication::_EU_COOKIE; }
-    static int32_t& adCount() { return GameApplication::adCount; }
-    // The cross-promotion's fetched picture, its app id, and the picture still decoding.
-    static auto& adTexture() { return VQAdsHome::_adTexture; }
-    static auto& adId() { return VQAdsHome::_adId; }
-    static auto& adReady() { return VQAdsHome::AD_READY; }
-    static auto& adDecoding() { return VQAdsHome::_decoding; }
-    static auto& adDecodingId() { return VQAdsHome::_decodingId; }
+    // The application's process-wide values, which each test starts afresh, and the
+    // cross-promotion's fetched picture, its app id and the picture still decoding. Templates,
+    // so that only the tests that use them include the classes' headers.
+    template <class App = GameApplication>
+    static bool& euCookie() {
+        return App::_EU_COOKIE;
+    }
+    template <class App = GameApplication>
+    static int32_t& adCount() {
+        return App::adCount;
+    }
+    template <class Ads = VQAdsHome>
+    static auto& adTexture() {
+        return Ads::_adTexture;
+    }
+    template <class Ads = VQAdsHome>
+    static auto& adId() {
+        return Ads::_adId;
+    }
+    template <class Ads = VQAdsHome>
+    static auto& adReady() {
+        return Ads::AD_READY;
+    }
+    template <class Ads = VQAdsHome>
+    static auto& adDecoding() {
+        return Ads::_decoding;
+    }
+    template <class Ads = VQAdsHome>
+    static auto& adDecodingId() {
+        return Ads::_decodingId;
+    }
 };

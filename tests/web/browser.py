@@ -3,6 +3,7 @@ Chromium headless, driven over the DevTools protocol (python3-websocket): pages 
 contexts of their own (fresh storage and service workers), mobile emulation, touches through
 Input.dispatchTouchEvent, console lines and screenshots."""
 import base64
+import functools
 import json
 import os
 import shutil
@@ -23,16 +24,21 @@ import serve  # noqa: E402
 
 class Site:
     """The site folder over HTTP on 127.0.0.1 and a port of its own; stop() and start() again
-    keep the port, so a page can find the server gone and come back."""
+    keep the port, so a page can find the server gone and come back. head_script, when given,
+    runs first in the page (an engine without a console protocol keeps its console so)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, head_script=None):
         self.folder = folder
         self.port = 0
         self.server = None
+        self.head_script = head_script
         self.start()
 
     def start(self):
         self.server = serve.make_server(self.folder, self.port, quiet=True)
+        if self.head_script:
+            self.server.RequestHandlerClass = functools.partial(PageScriptHandler, self.head_script,
+                                                                directory=self.folder)
         self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
@@ -42,6 +48,24 @@ class Site:
 
     def url(self, query=""):
         return f"http://127.0.0.1:{self.port}/index.html" + (("?" + query) if query else "")
+
+
+class PageScriptHandler(serve.SiteHandler):
+    def __init__(self, script, *args, **kwargs):
+        self.script = script
+        super().__init__(*args, **kwargs)
+
+    def do_GET(self):
+        path = self.path.split("?", 1)[0]
+        if path not in ("/", "/index.html"):
+            return super().do_GET()
+        with open(os.path.join(self.directory, "index.html"), "rb") as f:
+            page = f.read().replace(b"<head>", b"<head>\n<script>" + self.script.encode() + b"</script>", 1)
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(page)))
+        self.end_headers()
+        self.wfile.write(page)
 
 
 def find_chromium():
@@ -145,53 +169,19 @@ class Browser:
         return Page(self, session, target, context, width, height, scale)
 
 
-class Page:
-    """A phone-shaped page: console lines collected, touches dispatched in CSS pixels."""
+class PageBase:
+    """What a test does with a page in any engine. An engine's page provides send-free
+    primitives: evaluate (awaiting a promise), collect (console lines into self.console),
+    idle (lets events arrive for a while), touch, screenshot_png, goto, reload, emulate, close."""
 
-    def __init__(self, browser, session, target, context, width, height, scale):
-        self.browser, self.session, self.target, self.context = browser, session, target, context
-        self.console = []
-        self.send("Runtime.enable")
-        self.send("Page.enable")
-        self.emulate(width, height, scale)
-        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-
-    def send(self, method, params=None, timeout=60):
-        result = self.browser.send(method, params, self.session, timeout)
-        self.collect()
-        return result
-
-    def collect(self):
-        rest = []
-        for event in self.browser.events:
-            if event.get("sessionId") != self.session:
-                rest.append(event)
-            elif event["method"] == "Runtime.consoleAPICalled":
-                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"]))
-        self.browser.events = rest
-
-    def emulate(self, width, height, scale=2):
-        self.width, self.height = width, height
-        self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
-
-    def goto(self, url):
-        self.send("Page.navigate", {"url": url})
-
-    def reload(self):
-        self.send("Page.reload", {"ignoreCache": False})
-
-    def evaluate(self, expression):
-        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True})
-        if "exceptionDetails" in result:
-            raise RuntimeError(result["exceptionDetails"])
-        return result["result"].get("value")
+    console = None
+    width = height = 0
 
     def wait_for(self, condition, seconds, what):
         """Waits until condition(self) holds; the console's last lines are in the failure."""
         deadline = time.time() + seconds
         while time.time() < deadline:
-            self.browser.pump(0.1)
+            self.idle(0.1)
             self.collect()
             if condition(self):
                 return
@@ -206,11 +196,6 @@ class Page:
     def frames(self, n):
         """Waits for n animation frames of the page."""
         self.evaluate("new Promise(r => { let n = %d; const f = () => (--n <= 0 ? r() : requestAnimationFrame(f)); requestAnimationFrame(f); })" % n)
-
-    def touch(self, kind, points):
-        self.send("Input.dispatchTouchEvent", {
-            "type": kind, "touchPoints": [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
-                                          for i, (x, y) in points]})
 
     def tap(self, x, y):
         self.touch("touchStart", [(0, (x, y))])
@@ -227,6 +212,77 @@ class Page:
             self.frames(1)
         self.touch("touchEnd", [])
         self.frames(2)
+
+    def measure(self):
+        """The viewport's CSS size as the page sees it."""
+        self.width, self.height = self.evaluate("[innerWidth, innerHeight]")
+
+
+class Page(PageBase):
+    """A phone-shaped Chromium page: console lines collected, touches dispatched in CSS pixels."""
+
+    def __init__(self, browser, session, target, context, width, height, scale):
+        self.browser, self.session, self.target, self.context = browser, session, target, context
+        self.console = []
+        self.send("Runtime.enable")
+        self.send("Page.enable")
+        self.emulate(width, height, scale)
+        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def send(self, method, params=None, timeout=60):
+        result = self.browser.send(method, params, self.session, timeout)
+        self.collect()
+        return result
+
+    def idle(self, seconds):
+        self.browser.pump(seconds)
+
+    def collect(self):
+        rest = []
+        for event in self.browser.events:
+            if event.get("sessionId") != self.session:
+                rest.append(event)
+            elif event["method"] == "Runtime.consoleAPICalled":
+                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"]))
+        self.browser.events = rest
+
+    def emulate(self, width, height, scale=2):
+        self.width, self.height = width, height
+        self.send("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
+
+    def before_load(self, script):
+        """Runs script in every document this page loads, before the page's own scripts."""
+        self.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+
+    def safe_area(self, top=0, right=0, bottom=0, left=0):
+        """What env(safe-area-inset-*) gives, in CSS pixels, as under a notch."""
+        self.send("Emulation.setSafeAreaInsetsOverride",
+                  {"insets": {"top": top, "right": right, "bottom": bottom, "left": left}})
+
+    def storage_quota(self, origin, size):
+        """The origin's storage quota in bytes (None: the browser's own again)."""
+        params = {"origin": origin}
+        if size is not None:
+            params["quotaSize"] = size
+        self.send("Storage.overrideQuotaForOrigin", params)
+
+    def goto(self, url):
+        self.send("Page.navigate", {"url": url})
+
+    def reload(self):
+        self.send("Page.reload", {"ignoreCache": False})
+
+    def evaluate(self, expression):
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True})
+        if "exceptionDetails" in result:
+            raise RuntimeError(result["exceptionDetails"])
+        return result["result"].get("value")
+
+    def touch(self, kind, points):
+        self.send("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
+                                          for i, (x, y) in points]})
 
     def screenshot_png(self):
         return base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])

@@ -17,6 +17,7 @@ import urllib.error
 import urllib.request
 
 import browser
+import engines
 
 SITE = os.environ.get("PICNIC_WEB_SITE", "")
 NGINX = shutil.which("nginx") or ("/usr/sbin/nginx" if os.path.exists("/usr/sbin/nginx") else None)
@@ -138,6 +139,7 @@ def unbrotli(data):
     return subprocess.run(["brotli", "--decompress", "--stdout"], input=data, capture_output=True, check=True).stdout
 
 
+@unittest.skipUnless(engines.selected("chromium"), "Chromium is not among PICNIC_WEB_ENGINES")
 @unittest.skipUnless(SITE and NGINX, "needs PICNIC_WEB_SITE and nginx")
 class NginxHostingTest(unittest.TestCase):
     @classmethod

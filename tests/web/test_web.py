@@ -1,7 +1,9 @@
-"""The web build in real headless Chromium, as a phone: the start screen, real touches, a seeded
-game against the native one, settings and the offline copy across reloads, and rotation.
+"""The web build in real browsers as a phone: Chromium (headless), Firefox ESR and WebKitGTK (under
+Xvfb): the start screen, real touches, a seeded game against the native one, settings and the
+offline copy across reloads, and rotation; and scripts beside the page, in Chromium.
 Needs PICNIC_WEB_SITE (the built site folder) and PICNIC_NATIVE (a native picnic executable).
 Run: /usr/bin/python3 -m unittest discover -s tests/web -v"""
+import functools
 import os
 import re
 import subprocess
@@ -11,6 +13,7 @@ import unittest
 import urllib.parse
 
 import browser
+import engines
 
 SITE = os.environ.get("PICNIC_WEB_SITE", "")
 NATIVE = os.environ.get("PICNIC_NATIVE", "")
@@ -45,12 +48,35 @@ def luminance(rows, box):
     return total / count
 
 
-@unittest.skipUnless(SITE and browser.find_chromium(), "needs PICNIC_WEB_SITE and Chromium")
+ART_FOLDERS = {"SMALL": "Scale1", "MEDIUM": "Scale2", "LARGE": "Scale4"}
+
+
+@functools.lru_cache(maxsize=None)
+def native_scores(width, height, seed=7):
+    """The SCORES!!! line of the built-in player's seeded game, natively, in a frame of this size."""
+    with tempfile.TemporaryDirectory() as folder:
+        native = subprocess.run([NATIVE, "--headless", "--seed", str(seed), "--autoplay", "1",
+                                 "--frame-size", f"{width}x{height}", "--settings", os.path.join(folder, "settings.txt")],
+                                capture_output=True, text=True, timeout=600, check=True,
+                                env={**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
+    lines = [line for line in native.stdout.splitlines() if line.startswith("SCORES!!!")]
+    assert len(lines) == 1, native.stdout
+    return lines
+
+
 class WebBuildTest(unittest.TestCase):
+    """The game as a child meets it, in one engine: Chromium here, the others below."""
+
+    ENGINE = "chromium"
+
     @classmethod
     def setUpClass(cls):
-        cls.site = browser.Site(SITE)
-        cls.browser = browser.Browser()
+        if not engines.selected(cls.ENGINE):
+            raise unittest.SkipTest(f"{cls.ENGINE} is not among PICNIC_WEB_ENGINES")
+        if not SITE or not engines.available(cls.ENGINE):
+            raise unittest.SkipTest(f"needs PICNIC_WEB_SITE and {cls.ENGINE}")
+        cls.site = browser.Site(SITE, head_script=engines.CONSOLE_KEEPER if cls.ENGINE == "webkit" else None)
+        cls.browser = engines.open_browser(cls.ENGINE)
 
     @classmethod
     def tearDownClass(cls):
@@ -63,9 +89,13 @@ class WebBuildTest(unittest.TestCase):
     def tearDown(self):
         self.page.close()
 
+    def at(self, point):
+        """A design point in this page's CSS pixels."""
+        return css(point, (self.page.width, self.page.height))
+
     def open_start_screen(self, query="--trace"):
         self.page.goto(self.site.url(query))
-        self.page.wait_for_line("trace: scene SceneStart", 60)
+        self.page.wait_for_line("trace: scene SceneStart", 90)
         self.page.wait_for_line("trace: music theme.mp3", 10)
         self.page.frames(20)
 
@@ -77,27 +107,36 @@ class WebBuildTest(unittest.TestCase):
         self.open_start_screen()
         self.assertEqual(self.page.lines("trace: scene "), ["trace: scene SceneIntro", "trace: scene SceneStart"])
         self.assertFalse([line for line in self.page.console if "could not" in line.lower()])
-        # A phone's game area draws the medium art class, and only that class is downloaded.
-        self.assertIn("MEDIUM", self.page.console)
+        # Only the art class the game chose is downloaded; a phone's game area draws the medium one.
+        chosen = [ART_FOLDERS[line] for line in self.page.console if line in ART_FOLDERS]
+        self.assertEqual(len(chosen), 1, self.page.console[:20])
+        if self.ENGINE == "chromium":
+            self.assertEqual(chosen, ["Scale2"])
         packages = self.page.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
                                       ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
         self.assertEqual(sorted(re.sub(r"\.[0-9a-f]{10}\.pack$", "", p) for p in packages),
-                         ["Scale2", "Scale2-splash", "audio", "locale"])
+                         sorted([chosen[0], chosen[0] + "-splash", "audio", "locale"]))
+        ratio = self.page.evaluate("devicePixelRatio")
         width, height, rows = browser.decode_png(self.page.screenshot_png())
-        self.assertEqual((width, height), (PHONE[0] * 2, PHONE[1] * 2), "device pixels, not CSS pixels")
-        colours = {rows[y][4 * x:4 * x + 3] for y in range(0, height, 16) for x in range(0, width, 16)}
+        self.assertEqual((width, height), (round(self.page.width * ratio), round(self.page.height * ratio)),
+                         "device pixels, not CSS pixels")
+        step = round(8 * ratio)  # every 8 CSS pixels
+        colours = {rows[y][4 * x:4 * x + 3] for y in range(0, height, step) for x in range(0, width, step)}
         self.assertGreater(len(colours), 200, "the screen is blank")
         # The consent box's OK button: a light bar across the lower middle.
-        ok_x, ok_y = (round(c * 2) for c in css(CONSENT_OK))
-        self.assertGreater(luminance(rows, (ok_x - 150, ok_y - 10, ok_x + 150, ok_y + 10)), 200)
+        ok_x, ok_y = (round(c * ratio) for c in self.at(CONSENT_OK))
+        half = round(75 * ratio)
+        self.assertGreater(luminance(rows, (ok_x - half, ok_y - 5 * round(ratio), ok_x + half, ok_y + 5 * round(ratio))),
+                           200)
 
     def test_the_language_comes_from_the_browser_unless_the_address_names_one(self):
+        if not hasattr(self.page, "before_load"):
+            self.skipTest(f"{self.ENGINE}'s driver runs no script before the page's own")
         # The browser's list, strongest first: the first one there is a catalogue of wins.
-        self.page.send("Page.addScriptToEvaluateOnNewDocument", {"source":
-                       "Object.defineProperty(navigator, 'languages', {get: () => ['ja-JP', 'pt-BR', 'fr']});"})
+        self.page.before_load("Object.defineProperty(navigator, 'languages', {get: () => ['ja-JP', 'pt-BR', 'fr']});")
         for query, language in (("--trace", "pt"), ("--trace&--language=fi", "fi")):
             self.page.goto(self.site.url(query))
-            self.page.wait_for_line("trace: scene SceneStart", 60)
+            self.page.wait_for_line("trace: scene SceneStart", 90)
             self.assertEqual(self.page.lines("trace: language "), ["trace: language " + language])
             self.assertFalse([line for line in self.page.console if "stay in English" in line])
             self.page.console.clear()
@@ -121,22 +160,23 @@ class WebBuildTest(unittest.TestCase):
                 self.assertEqual(guess, chosen)
                 self.assertFalse(self.page.lines("art: the page guessed"))
                 classes.add(chosen)
-        self.assertEqual(classes, {"Scale1", "Scale2", "Scale4"})
+        if self.ENGINE != "webkit":  # a MiniBrowser window is 447 CSS pixels wide at least, at one pixel each
+            self.assertEqual(classes, {"Scale1", "Scale2", "Scale4"})
 
     def test_touches_play_the_game(self):
         self.open_start_screen()
-        self.page.tap(*css(CONSENT_OK))
+        self.page.tap(*self.at(CONSENT_OK))
         self.page.wait_for(lambda p: "Skerrow_EUCOOKIE=true" in self.settings_text(), 10, "the consent answer")
         self.page.frames(60)  # the box goes away
-        self.page.tap(*css(PLAY))
+        self.page.tap(*self.at(PLAY))
         self.page.wait_for_line("trace: scene SceneGame", 20)
         time.sleep(4)  # the basket and the table come in
-        self.page.drag(css(BASKET), css(TABLE_MIDDLE))
+        self.page.drag(self.at(BASKET), self.at(TABLE_MIDDLE))
         self.page.wait_for_line("trace: sfx blanket.mp3", 10)
         self.page.frames(30)
         # Two fingers at once, each carrying a plate to a place of its own.
-        starts = [css(p) for p in BASKET_PLATES]
-        ends = [css(p) for p in TABLE_PLACES]
+        starts = [self.at(p) for p in BASKET_PLATES]
+        ends = [self.at(p) for p in TABLE_PLACES]
         self.page.touch("touchStart", list(enumerate(starts)))
         self.page.frames(2)
         for i in range(1, 11):
@@ -153,30 +193,25 @@ class WebBuildTest(unittest.TestCase):
         # One device pixel per CSS pixel: a whole game in software GL, a quarter of the pixels.
         self.page.emulate(*PHONE, scale=1)
         self.page.goto(self.site.url("--seed=7&--autoplay=1"))
+        self.page.wait_for(lambda p: p.evaluate("typeof Module === 'object' && !!Module.calledRun"), 90, "the start")
+        # The same game natively in a frame of the canvas's pixels, the same seed and player.
+        size = self.page.evaluate("[Module.canvas.width, Module.canvas.height]")
         self.page.wait_for(lambda p: p.evaluate("Module.picnicEnded") == 0, 900, "the end of the seeded game")
         got = [line for line in self.page.console if line.startswith("SCORES!!!")]
-        # The same game natively: the same frame (the canvas's pixels), seed and player.
-        frame = "%dx%d" % PHONE
-        with tempfile.TemporaryDirectory() as folder:
-            native = subprocess.run([NATIVE, "--headless", "--seed", "7", "--autoplay", "1", "--frame-size", frame,
-                                     "--settings", os.path.join(folder, "settings.txt")],
-                                    capture_output=True, text=True, timeout=600, check=True,
-                                    env={**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
-        expected = [line for line in native.stdout.splitlines() if line.startswith("SCORES!!!")]
-        self.assertEqual(len(expected), 1, native.stdout)
-        self.assertEqual(got, expected)
+        self.assertEqual(got, native_scores(*size))
 
     def test_settings_and_the_game_survive_reloads_and_a_lost_server(self):
         self.open_start_screen()
+        ratio = self.page.evaluate("devicePixelRatio")
         _, _, boxed = browser.decode_png(self.page.screenshot_png())
-        top = (40, 40, PHONE[0] * 2 - 40, 500)
-        self.page.tap(*css(CONSENT_OK))
+        top = (round(20 * ratio), round(20 * ratio), round((self.page.width - 20) * ratio), round(250 * ratio))
+        self.page.tap(*self.at(CONSENT_OK))
         # Written through to IndexedDB at once: the sync has finished when nothing is pending.
         self.page.wait_for(lambda p: "Skerrow_EUCOOKIE=true" in self.settings_text()
                            and not p.evaluate("Module.picnicSettingsSync"), 10, "the settings in IndexedDB")
         self.page.console.clear()
         self.page.reload()
-        self.page.wait_for_line("trace: scene SceneStart", 60)
+        self.page.wait_for_line("trace: scene SceneStart", 90)
         self.page.frames(20)
         self.assertIn("Skerrow_EUCOOKIE=true", self.settings_text())
         _, _, unboxed = browser.decode_png(self.page.screenshot_png())
@@ -192,7 +227,7 @@ class WebBuildTest(unittest.TestCase):
         try:
             self.page.console.clear()
             self.page.reload()
-            self.page.wait_for_line("trace: scene SceneStart", 60)
+            self.page.wait_for_line("trace: scene SceneStart", 90)
         finally:
             self.site.start()
 
@@ -202,31 +237,66 @@ class WebBuildTest(unittest.TestCase):
         hide = ("(hidden) => { Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});"
                 " document.dispatchEvent(new Event('visibilitychange')); }")
         self.page.evaluate(f"({hide})(true)")
-        time.sleep(0.5)
+        self.page.idle(0.5)
         self.page.collect()
         before = len(self.page.lines("stats:"))
-        time.sleep(3)
-        self.page.browser.pump(0.1)
+        self.page.idle(3)
         self.page.collect()
         self.assertEqual(len(self.page.lines("stats:")), before, "frames ran while the page was hidden")
         self.page.evaluate(f"({hide})(false)")
         self.page.wait_for_line("stats:", 10, count=before + 2)
 
+    def test_a_lost_context_stops_the_frames_and_the_picture_comes_back(self):
+        self.open_start_screen("--trace&--stats")
+        self.page.wait_for_line("stats:", 20, count=2)
+        self.page.evaluate("(Module.picnicLose = Module.canvas.getContext('webgl')"
+                           ".getExtension('WEBGL_lose_context')).loseContext()")
+        self.page.wait_for_line("trace: webgl context lost", 10)
+        self.page.idle(0.5)
+        self.page.collect()
+        before = len(self.page.lines("stats:"))
+        self.page.idle(2.5)
+        self.page.collect()
+        self.assertEqual(len(self.page.lines("stats:")), before, "frames ran without a context")
+        self.page.evaluate("Module.picnicLose.restoreContext()")
+        self.page.wait_for_line("trace: webgl context restored", 10)
+        self.page.wait_for_line("stats:", 10, count=before + 2)
+        ratio = self.page.evaluate("devicePixelRatio")
+        width, height, rows = browser.decode_png(self.page.screenshot_png())
+        step = round(8 * ratio)
+        colours = {rows[y][4 * x:4 * x + 3] for y in range(0, height, step) for x in range(0, width, step)}
+        self.assertGreater(len(colours), 200, "the restored canvas is blank")
+
     def test_landscape_keeps_the_game_area_shape(self):
         self.open_start_screen()
+        portrait = self.page.width / self.page.height
         self.page.emulate(PHONE[1], PHONE[0])
         self.page.frames(30)
+        ratio = self.page.evaluate("devicePixelRatio")
         width, height, rows = browser.decode_png(self.page.screenshot_png())
-        self.assertEqual((width, height), (PHONE[1] * 2, PHONE[0] * 2))
+        self.assertEqual((width, height), (round(self.page.width * ratio), round(self.page.height * ratio)))
         border = rows[height // 2][0:3]
         # Border columns are the border colour from top to bottom; the picture's are not.
         inside = [x for x in range(width)
                   if any(rows[y][4 * x:4 * x + 3] != border for y in range(0, height, 8))]
         left, right = inside[0], inside[-1] + 1
-        self.assertAlmostEqual((right - left) / height, PHONE[0] / PHONE[1], delta=0.02)
+        self.assertAlmostEqual((right - left) / height, portrait, delta=0.02)
         self.assertLessEqual(abs(left - (width - right)), 2, "the picture is centred")
 
 
+class FirefoxWebBuildTest(WebBuildTest):
+    """Firefox ESR under Xvfb (headless it has no WebGL here), real touches over WebDriver BiDi."""
+
+    ENGINE = "firefox"
+
+
+class WebKitWebBuildTest(WebBuildTest):
+    """WebKitGTK's MiniBrowser under Xvfb; touches are the page's own TouchEvents."""
+
+    ENGINE = "webkit"
+
+
+@unittest.skipUnless(engines.selected("chromium"), "Chromium is not among PICNIC_WEB_ENGINES")
 @unittest.skipUnless(SITE and browser.find_chromium(), "needs PICNIC_WEB_SITE and Chromium")
 class WebScriptTest(unittest.TestCase):
     """?--script=NAME: a file beside the page, fetched before the game starts, run frame by frame."""

@@ -42,21 +42,11 @@ constexpr double kMaxPixelRatio = 2.0;
 constexpr float kPhoneAreaCssWidth = 480.0f;
 constexpr float kPhoneAreaMaxPixels = 768.0f; // the widest frame of the medium art class
 
-// Writes the IndexedDB copy of /settings; a write while one is going on is done after it.
+// The page keeps the settings: in IndexedDB, or for this visit only where there is none.
 // JavaScript below, which clang-format would break.
 // clang-format off
-EM_JS(void, syncSettingsToIndexedDb, (), {
-    const sync = () => {
-        Module.picnicSettingsSync = 1;
-        FS.syncfs(false, (error) => {
-            if (error) console.warn("settings: cannot store them in IndexedDB:", error);
-            const again = Module.picnicSettingsSync === 2;
-            Module.picnicSettingsSync = 0;
-            if (again) sync();
-        });
-    };
-    if (Module.picnicSettingsSync) Module.picnicSettingsSync = 2;
-    else sync();
+EM_JS(void, saveSettingsOnThePage, (), {
+    if (Module.picnicSaveSettings) Module.picnicSaveSettings();
 });
 
 // The game is over (the built-in player's games, a quit, the end of a script): the page says
@@ -69,6 +59,16 @@ EM_JS(void, tellPageTheGameEnded, (int status), {
 EM_JS(int, filesStillComing, (), {
     const late = Module.picnicLateFiles || {};
     return (late.art ? 1 : 0) | (late.sounds ? 2 : 0);
+});
+
+// The page's own background takes the game's border colour: it shows behind the safe areas.
+EM_JS(void, tellPageTheBorderColour, (int r, int g, int b), {
+    if (Module.onBorderColour) Module.onBorderColour(r, g, b);
+});
+
+// The picture cannot be drawn again after a lost context: the page says so.
+EM_JS(void, tellPageTheDrawingFailed, (), {
+    if (Module.onDrawingFailed) Module.onDrawingFailed();
 });
 
 // The browser's languages, strongest first, separated by commas, into out (at most size bytes).
@@ -103,6 +103,8 @@ struct Web {
     std::unique_ptr<ScriptRunner> script;
     bool seeded = false;
     bool hidden = false;
+    bool contextLost = false;    // the canvas's WebGL context is gone until the browser restores it
+    Rgba pageBorder{0, 0, 0, 0}; // the colour the page was last told (none yet)
     double lastSeconds = 0;
     double cssWidth = 0, cssHeight = 0, pixelRatio = 0;
 };
@@ -136,6 +138,14 @@ void fitCanvas(Web& w) {
     if (w.view) w.view->setDrawableSize(pixels);
 }
 
+void followBorderColour(Web& w) {
+    if (!w.view) return;
+    const Rgba border = w.view->getBorderColor();
+    if (border == w.pageBorder) return;
+    w.pageBorder = border;
+    tellPageTheBorderColour(border.r, border.g, border.b);
+}
+
 void endRun(Web& w) {
     emscripten_cancel_main_loop();
     shutdownEngine();
@@ -155,8 +165,17 @@ void frame(void* arg) {
         {view.windowSize(), view.getDrawableSize(), view.getPictureArea(), view.getPictureSize().width});
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (auto touch = w.touches.map(event))
-            EventDispatcher::getInstance()->dispatchTouches(touch->phase, touch->touches);
+        auto touch = w.touches.map(event);
+        if (!touch) continue;
+        // A canvas that shows nothing takes no new touches and moves nothing; a finger already
+        // down may still lift, so that nothing stays held.
+        const bool ends = touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled;
+        if (!w.contextLost || ends) EventDispatcher::getInstance()->dispatchTouches(touch->phase, touch->touches);
+    }
+    if (w.contextLost) {
+        // Nothing can be drawn: the game waits, and its clock does not run on meanwhile.
+        w.lastSeconds = secondsNow();
+        return;
     }
     if (w.script && w.script->finished()) {
         const int status = w.script->status();
@@ -176,6 +195,7 @@ void frame(void* arg) {
         // The script's frames are its own: one of 1/60 s per callback, as in a headless run.
         w.lastSeconds = now;
         w.script->advance(1);
+        followBorderColour(w);
         if (w.stats && director->getRenderer()) {
             if (auto line = w.stats->frame(director->getRenderer()->lastFrameStats(), now)) log("%s", line->c_str());
         }
@@ -187,9 +207,37 @@ void frame(void* arg) {
     w.lastSeconds = now;
     if (!director->isAnimating()) return;
     director->mainLoop(static_cast<float>(dt));
+    followBorderColour(w);
     if (w.stats && director->getRenderer()) {
         if (auto line = w.stats->frame(director->getRenderer()->lastFrameStats(), now)) log("%s", line->c_str());
     }
+}
+
+// The browser dropped the canvas's GL objects (memory is short, the GPU was reset). Returning
+// true asks for the context back.
+EM_BOOL onContextLost(int, const void*, void* arg) {
+    Web& w = *static_cast<Web*>(arg);
+    if (!w.renderer || w.contextLost) return EM_TRUE;
+    trace("webgl context lost");
+    w.contextLost = true;
+    // The game is kept as it is: what a finger or the built-in player holds stays held.
+    w.renderer->contextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void* arg) {
+    Web& w = *static_cast<Web*>(arg);
+    if (!w.renderer || !w.contextLost) return EM_TRUE;
+    std::string error;
+    if (!w.renderer->contextRestored(error)) {
+        warn("The picture cannot be drawn again: %s", error.c_str());
+        tellPageTheDrawingFailed();
+        return EM_TRUE;
+    }
+    trace("webgl context restored");
+    w.contextLost = false;
+    w.lastSeconds = secondsNow();
+    return EM_TRUE;
 }
 
 int runInBrowser(Application& app, const Options& options) {
@@ -197,7 +245,7 @@ int runInBrowser(Application& app, const Options& options) {
     w.app = &app;
     w.seeded = options.seed.has_value();
     if (options.settingsFile.empty()) SettingsStore::getInstance()->setFilePath(kSettingsFile);
-    SettingsStore::setAfterWrite(syncSettingsToIndexedDb);
+    SettingsStore::setAfterWrite(saveSettingsOnThePage);
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("Cannot start the display: %s", SDL_GetError());
@@ -230,6 +278,8 @@ int runInBrowser(Application& app, const Options& options) {
     fitCanvas(w);
     renderer->followView(view);
     w.renderer = renderer.get();
+    emscripten_set_webglcontextlost_callback(kCanvas, &w, false, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, &w, false, onContextRestored);
     Director::getInstance()->setRenderer(std::move(renderer));
     view->offerAsEveryView();
     const int late = filesStillComing();

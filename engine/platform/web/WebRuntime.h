@@ -2,7 +2,9 @@
 // WebGL 1 context, drawn by the GL ES 2 renderer), one frame per browser animation frame, the
 // game area fitted into the viewport by the desktop window's rule and re-fitted on resize and
 // rotation. The page being hidden is the app going to the background: the frame loop and the
-// audio stop until it shows again. Settings live in IndexedDB, synced after every write.
+// audio stop until it shows again. A lost WebGL context stops the drawing, the touches and
+// the game's clock until the browser gives it back; then the renderer builds everything again.
+// Settings are written through the page (IndexedDB, or this visit only) after every write.
 // Owns the canvas view and the frame loop's state; the page (web/shell.html) owns the rest.
 #pragma once
 #include "engine/base/Geometry.h"

@@ -50,6 +50,8 @@ void main() {
 }
 )";
 
+constexpr int kMaxStaleErrors = 16;
+
 bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 // True when the quad lies wholly outside the area (touching its edge counts as outside): it
@@ -123,7 +125,7 @@ GLES2Renderer::~GLES2Renderer() {
     for (auto& [handle, gpu] : _uploaded) {
         gpu->owner->gpuHandle = 0;
         gpu->owner->releaseGpuHandle = nullptr;
-        glDeleteTextures(1, &gpu->name);
+        if (gpu->name) glDeleteTextures(1, &gpu->name);
     }
     if (_white) glDeleteTextures(1, &_white);
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
@@ -143,6 +145,7 @@ void GLES2Renderer::beginFrame() {
     _clips.reset();
     if (_view) followViewNow();
     _shownArea = Rect{0, 0, _visible.width, _visible.height};
+    if (_contextLost) return;
 
     glViewport(_viewportX, _viewportY, _viewportW, _viewportH);
     glDisable(GL_DEPTH_TEST);
@@ -181,7 +184,7 @@ void GLES2Renderer::followViewNow() {
 
 void GLES2Renderer::drawQuad(const Texture2D* texture, const Quad& quad) {
     const StencilState& stencil = _clips.state();
-    if (stencil.mode == StencilState::Mode::Skip) return;
+    if (_contextLost || stencil.mode == StencilState::Mode::Skip) return;
     // Unseen, unless it is a stencil picture whose whole quad counts.
     const bool wholeQuadCounts = stencil.mode == StencilState::Mode::Write && stencil.alphaThreshold >= 1.0f;
     if (!wholeQuadCounts && isInvisible(quad)) return;
@@ -232,8 +235,42 @@ void GLES2Renderer::endClip() {
 }
 
 void GLES2Renderer::endFrame() {
-    execute();
+    if (!_contextLost) execute();
     _lastStats = _stats;
+}
+
+void GLES2Renderer::contextLost() {
+    // The names mean nothing now; a later delete of one could hit an object of the next context.
+    for (auto& [handle, gpu] : _uploaded) gpu->name = 0;
+    _whiteTexels.clear();
+    _plain.abandon();
+    _alphaTest.abandon();
+    _vertexBuffer = _indexBuffer = _white = 0;
+    _plainProjection = _alphaProjection = _alphaThreshold = -1;
+    _contextLost = true;
+}
+
+bool GLES2Renderer::contextRestored(std::string& error) {
+    if (!_contextLost) return true;
+    // Errors raised while the context was gone say nothing about the new one.
+    for (int i = 0; i < kMaxStaleErrors && glGetError() != GL_NO_ERROR; ++i) {}
+    if (!init(error)) return false;
+    for (auto& [handle, gpu] : _uploaded) uploadAgain(*gpu);
+    _contextLost = false;
+    return true;
+}
+
+void GLES2Renderer::uploadAgain(GpuTexture& gpu) {
+    upload(gpu, *gpu.owner, true);
+    rememberWhiteTexel(gpu);
+}
+
+void GLES2Renderer::rememberWhiteTexel(const GpuTexture& gpu) {
+    const Texture2D& texture = *gpu.owner;
+    if (!texture.hasWhiteTexel()) return;
+    const Point texel = texture.whiteTexel();
+    _whiteTexels[gpu.name] = {texel.x / static_cast<float>(texture.getPixelsWide()),
+                              texel.y / static_cast<float>(texture.getPixelsHigh())};
 }
 
 GLuint GLES2Renderer::textureFor(const Texture2D* texture) {
@@ -254,11 +291,7 @@ GLuint GLES2Renderer::textureFor(const Texture2D* texture) {
     gpu->owner = texture;
     gpu->renderer = this;
     upload(*gpu, *texture, true);
-    if (texture->hasWhiteTexel()) {
-        const Point texel = texture->whiteTexel();
-        _whiteTexels[gpu->name] = {texel.x / static_cast<float>(texture->getPixelsWide()),
-                                   texel.y / static_cast<float>(texture->getPixelsHigh())};
-    }
+    rememberWhiteTexel(*gpu);
     const auto handle = reinterpret_cast<uintptr_t>(gpu.get());
     const GLuint name = gpu->name;
     texture->gpuHandle = handle;
@@ -303,8 +336,11 @@ void GLES2Renderer::applyParams(const Texture2D& texture) {
 void GLES2Renderer::forget(uintptr_t handle) {
     auto it = _uploaded.find(handle);
     if (it == _uploaded.end()) return;
-    _whiteTexels.erase(it->second->name);
-    glDeleteTextures(1, &it->second->name);
+    // A name of 0: the texture went while the context was lost, with nothing left to delete.
+    if (it->second->name) {
+        _whiteTexels.erase(it->second->name);
+        glDeleteTextures(1, &it->second->name);
+    }
     _uploaded.erase(it);
 }
 

@@ -6,6 +6,10 @@
 // Fully transparent quads are left out, as they change no pixel. Solid quads join the draw of
 // a texture with a white texel (an atlas of ours) next to them. Needs a current GL ES 2
 // context for its whole life; does not create one, and does not present frames.
+// The context may be lost (a browser drops a background tab's WebGL): contextLost() forgets
+// every GL object without a GL call and frames draw nothing; contextRestored() builds the
+// shaders and buffers again in the new context and uploads every texture it held once more,
+// from its source (a file's pixels are decoded again; a texture made from bytes kept them).
 #pragma once
 #include <GLES2/gl2.h>
 
@@ -49,6 +53,14 @@ public:
     void beginClipContents() override;
     void endClip() override;
 
+    // Every GL object is gone with its context: forget them all; frames draw nothing until
+    // contextRestored. Textures keep their handles into this renderer.
+    void contextLost();
+    // The new context is current: shaders, buffers and every texture held before the loss are
+    // made again. False with the reason in error when the context cannot run the shaders.
+    bool contextRestored(std::string& error);
+    bool isContextLost() const { return _contextLost; }
+
     // The frame last drawn (the whole surface), RGBA, top row first, alpha made opaque.
     std::vector<uint8_t> readPixels() const;
     // Textures currently holding a GL texture of this renderer.
@@ -66,6 +78,8 @@ private:
     };
     GLES2Renderer() = default;
     bool init(std::string& error);
+    void uploadAgain(GpuTexture& gpu);
+    void rememberWhiteTexel(const GpuTexture& gpu);
     void followViewNow();
     GLuint textureFor(const Texture2D* texture);
     void upload(GpuTexture& gpu, const Texture2D& texture, bool create);
@@ -94,6 +108,7 @@ private:
     };
     std::unordered_map<GLuint, WhiteTexel> _whiteTexels; // of the uploaded textures that have one
     bool _warnedDepth = false, _warnedRepeat = false;
+    bool _contextLost = false;
 };
 
 } // namespace eng::gles2

@@ -1,6 +1,6 @@
 // A linked GLSL ES 1.00 program with the renderer's fixed attribute layout (position,
 // texture coordinate, colour). Owns the GL program; needs a current context to build and
-// to be destroyed.
+// to be destroyed, unless the context was lost and the program abandoned.
 #pragma once
 #include <GLES2/gl2.h>
 
@@ -19,6 +19,8 @@ public:
 
     // False with the compiler's or linker's message in error.
     bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    // Forgets the program without a GL call: its context is gone (a lost WebGL context).
+    void abandon() { _program = 0; }
     GLuint id() const { return _program; }
     GLint uniform(const char* name) const;
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +7,8 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/FontCache.h"
+#include "engine/core/SpriteFrameCache.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/platform/ImageDecoder.h"
@@ -33,6 +36,15 @@ Texture2D* solidTexture(Rgba c, int w = 4, int h = 4) {
 
 // A 2 x 1 texture: blue on the left, red on the right.
 Texture2D* blueRedTexture() { return Texture2D::createWithRGBA({0, 0, 255, 255, 255, 0, 0, 255}, 2, 1); }
+
+// Empties the caches in the order the engine does at its end: fonts and frames point into the
+// textures, so they go first.
+void forgetCachedPictures() {
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    FontCache::getInstance()->clear();
+    TextureCache::getInstance()->removeAllTextures();
+    FileUtils::getInstance()->setSearchPaths({});
+}
 
 Sprite* spriteAt(Texture2D* texture, Point at, Size size) {
     Sprite* s = Sprite::createWithTexture(texture);
@@ -400,8 +412,57 @@ TEST(GLES2RendererTest, AFileTextureLetsItsPixelsGoOnceUploadedAndIsDecodedAgain
         EXPECT_TRUE(colorNear(gl.at(100, 40), {0, 255, 0, 255})) << "renderer " << renderer;
     }
     fromBytes->release();
-    TextureCache::getInstance()->removeAllTextures();
-    FileUtils::getInstance()->setSearchPaths({});
+    forgetCachedPictures();
+}
+
+// A lost context is played by a second context on the same surface, which has none of the
+// first one's objects, as a restored WebGL context has none; then back to the first.
+TEST(GLES2RendererTest, AfterALostContextTheRendererBuildsEverythingAgainAndDrawsTheSameFrame) {
+    forgetCachedPictures(); // every picture is uploaded by this test's renderer
+    OffscreenGL gl;
+    REQUIRE_OFFSCREEN_GL(gl);
+    rendertest::TestScene test = rendertest::buildTestScene(); // atlas, font page, pattern: files
+    ASSERT_NE(test.scene, nullptr) << "render fixtures missing";
+    RefPtr<Scene> scene(test.scene);
+    scene->addChild(spriteAt(solidTexture({0, 200, 90, 255}), {300, 460}, {16, 16})); // bytes
+    RefPtr<Scene> gone(Scene::create());
+    gone->addChild(spriteAt(solidTexture({255, 0, 255, 255}), {10, 10}, {4, 4}));
+    gl.draw(gone.get());
+    gl.draw(scene.get());
+    const std::vector<uint8_t> before = gl.pixels();
+    const size_t held = gl.renderer().uploadedTextureCount();
+
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext first = SDL_GL_GetCurrentContext();
+    SDL_GLContext second = SDL_GL_CreateContext(window);
+    ASSERT_NE(second, nullptr) << SDL_GetError();
+    gl.renderer().contextLost();
+    EXPECT_TRUE(gl.renderer().isContextLost());
+    gl.draw(scene.get());
+    EXPECT_EQ(gl.renderer().lastFrameStats().drawCalls, 0u) << "drawn while the context was lost";
+    gone.reset(); // a texture that goes meanwhile has nothing left to delete
+    AutoreleasePool::current().drain();
+    EXPECT_EQ(gl.renderer().uploadedTextureCount(), held - 1);
+
+    std::string error;
+    ASSERT_TRUE(gl.renderer().contextRestored(error)) << error;
+    EXPECT_FALSE(gl.renderer().isContextLost());
+    gl.draw(scene.get());
+    EXPECT_GT(gl.renderer().lastFrameStats().drawCalls, 0u);
+    EXPECT_TRUE(gl.pixels() == before) << "the frame after the restore differs";
+    for (const auto& probe : test.probes)
+        EXPECT_TRUE(colorNear(gl.at(probe.at.x, probe.at.y), probe.expected)) << probe.what;
+
+    // Lost again, and back in the first context.
+    SDL_GL_MakeCurrent(window, first);
+    gl.renderer().contextLost();
+    ASSERT_TRUE(gl.renderer().contextRestored(error)) << error;
+    gl.draw(scene.get());
+    EXPECT_TRUE(gl.pixels() == before) << "the frame after the second restore differs";
+    SDL_GL_DeleteContext(second);
+    SDL_GL_MakeCurrent(window, first);
+    scene.reset();
+    forgetCachedPictures();
 }
 
 TEST(GLES2RendererTest, SolidColoursJoinTheDrawsOfATextureWithAWhiteTexel) {
