@@ -1,6 +1,7 @@
 # Extracts the messages of the sources into POT (cmake -DROOT=... -DPOT=... -P extract.cmake):
 # every tr(context, text) call of the game and the engine, with its TRANSLATORS: comments, and
-# the translatable keys of the menu entry and the AppStream metadata (packaging/*.in).
+# the translatable keys of the menu entry and the AppStream metadata (packaging/*.in), and the
+# web page's texts (its TEXTS table, each key its context).
 # With -DMERGE=ON it then brings every catalogue of LINGUAS up to the new template.
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/src/*.cpp ${ROOT}/src/*.h ${ROOT}/engine/*.cpp ${ROOT}/engine/*.h)
 list(SORT sources)
@@ -24,6 +25,17 @@ execute_process(
   COMMAND xgettext --from-code=UTF-8 --add-comments=TRANSLATORS: --no-wrap --add-location=file --join-existing
           --output=${POT} packaging/org.picnicteam.Picnic.metainfo.xml.in
   COMMAND_ERROR_IS_FATAL ANY WORKING_DIRECTORY ${ROOT})
+# The web page's table of texts, by its own reader (the page is HTML around a script).
+find_program(PYTHON3 python3 REQUIRED)
+get_filename_component(work ${POT} DIRECTORY)
+execute_process(
+  COMMAND ${PYTHON3} web/page_texts.py pot web/shell.html ${work}/page_texts.pot
+  COMMAND_ERROR_IS_FATAL ANY WORKING_DIRECTORY ${ROOT})
+execute_process(
+  COMMAND xgettext --add-comments=TRANSLATORS: --no-wrap --add-location=file --join-existing --output=${POT}
+          ${work}/page_texts.pot
+  COMMAND_ERROR_IS_FATAL ANY WORKING_DIRECTORY ${ROOT})
+file(REMOVE ${work}/page_texts.pot)
 if(MERGE)
   file(STRINGS ${ROOT}/po/LINGUAS lines REGEX "^[a-z]")
   string(REPLACE " " ";" languages "${lines}")

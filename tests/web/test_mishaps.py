@@ -12,7 +12,7 @@ import unittest
 
 import browser
 import engines
-from test_web import CONSENT_OK, PHONE, PLAY, css, luminance, native_scores
+from test_web import CONSENT_OK, PHONE, PLAY, SETTINGS_TEXT, css, luminance, native_scores
 
 SITE = os.environ.get("PICNIC_WEB_SITE", "")
 NATIVE = os.environ.get("PICNIC_NATIVE", "")
@@ -178,8 +178,8 @@ class WebMishapsTest(unittest.TestCase):
                     page.before_load(script)
                     self.open_start_screen()
                     page.tap(*css(CONSENT_OK))
-                    page.wait_for(lambda p: "Skerrow_EUCOOKIE=true" in p.evaluate(
-                        "FS.readFile('/settings/settings.txt', {encoding: 'utf8'})"), 10, "the consent answer")
+                    page.wait_for(lambda p: "Skerrow_EUCOOKIE=true" in p.evaluate(SETTINGS_TEXT), 10,
+                                  "the consent answer")
                     page.frames(60)
                     page.tap(*css(PLAY))
                     page.wait_for_line("trace: scene SceneGame", 20)

@@ -64,6 +64,11 @@ def native_scores(width, height, seed=7):
     return lines
 
 
+# The settings file as the page's file system holds it; empty until the first write makes it.
+SETTINGS_TEXT = ("(() => { try { return FS.readFile('/settings/settings.txt', {encoding: 'utf8'}); }"
+                 " catch (e) { return ''; } })()")
+
+
 class WebBuildTest(unittest.TestCase):
     """The game as a child meets it, in one engine: Chromium here, the others below."""
 
@@ -100,8 +105,7 @@ class WebBuildTest(unittest.TestCase):
         self.page.frames(20)
 
     def settings_text(self):
-        return self.page.evaluate("(() => { try { return FS.readFile('/settings/settings.txt', {encoding: 'utf8'}); }"
-                                  " catch (e) { return ''; } })()")
+        return self.page.evaluate(SETTINGS_TEXT)
 
     def test_the_start_screen_loads_and_shows(self):
         self.open_start_screen()
@@ -333,12 +337,30 @@ class WebScriptTest(unittest.TestCase):
         self.page.close()
 
     def ended(self, seconds):
-        self.page.wait_for(lambda p: p.evaluate("Module.picnicEnded") is not None, seconds, "the end of the script")
+        # Asked before the new page is there on a slow machine: nothing yet.
+        ended = "typeof Module === 'undefined' ? null : Module.picnicEnded"
+        self.page.wait_for(lambda p: p.evaluate(ended) is not None, seconds, "the end of the script")
         return self.page.evaluate("Module.picnicEnded")
 
     def page_message(self):
         return self.page.evaluate("getComputedStyle(document.getElementById('loading')).display === 'none' ? ''"
                                   " : document.getElementById('message').textContent")
+
+    def test_the_page_says_what_went_wrong_in_the_language_the_game_speaks(self):
+        # The browser's first language with a catalogue, region dropped; ?--language= wins.
+        self.page.before_load("Object.defineProperty(navigator, 'languages', {get: () => ['de-AT', 'en']});")
+        for query, language, message in (
+                ("--script=none.script", "de", "das Skript „none.script“ konnte nicht geladen werden (HTTP 404)"),
+                ("--language=fr&--script=none.script", "fr",
+                 "le script « none.script » n’a pas pu être chargé (HTTP 404)")):
+            with self.subTest(language=language):
+                self.page.goto(self.site.url(query))
+                self.ended(120)
+                self.assertIn(message, self.page_message())
+                self.assertEqual(self.page.evaluate("document.documentElement.lang"), language)
+                # The console stays English.
+                self.assertTrue(self.page.lines('the script "none.script" could not be loaded (HTTP 404)'))
+                self.page.console.clear()
 
     def test_a_script_beside_the_page_plays_and_the_page_hears_the_end(self):
         self.page.goto(self.site.url("--trace&--script=play.script"))
