@@ -128,7 +128,11 @@ void fitCanvas(Web& w) {
     w.cssHeight = cssH;
     w.pixelRatio = ratio;
     const Size pixels = canvasPixels({static_cast<float>(cssW), static_cast<float>(cssH)}, ratio);
-    emscripten_set_canvas_element_size(kCanvas, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+    // Setting a canvas's size makes its drawing buffer anew, even at the same size.
+    int canvasW = 0, canvasH = 0;
+    emscripten_get_canvas_element_size(kCanvas, &canvasW, &canvasH);
+    if (canvasW != static_cast<int>(pixels.width) || canvasH != static_cast<int>(pixels.height))
+        emscripten_set_canvas_element_size(kCanvas, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
     // SDL's Emscripten video reports the window's CSS size as its drawable: the canvas's own
     // pixels are what the renderer must cover.
     if (w.view) w.view->setDrawableSize(pixels);
@@ -259,7 +263,11 @@ bool openCanvas(Web& w, const Application& app) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     sdl::SdlGLView::Settings settings;
-    settings.frameSize = Size{static_cast<float>(std::max(cssW, 1.0)), static_cast<float>(std::max(cssH, 1.0))};
+    // The canvas's own pixels from the start (SDL sizes the canvas to the window and leaves its
+    // CSS size alone), so the drawing buffer is made once, at its size.
+    settings.frameSize =
+        canvasPixels({static_cast<float>(std::max(cssW, 1.0)), static_cast<float>(std::max(cssH, 1.0))},
+                     emscripten_get_device_pixel_ratio());
     // The page sizes the canvas (CSS) and the runtime its pixels; SDL keeps its hands off both.
     settings.resizable = false;
     settings.highDpi = false;
