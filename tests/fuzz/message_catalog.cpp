@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++seen;
     });
     FUZZ_CHECK(seen == catalog->size());
-    // Unknown texts come back as they are, whatever the file held.
-    FUZZ_CHECK(catalog->translate("consent notice button", "no such message\x04") == "no such message\x04");
+    // A text longer than the whole file cannot be in it: it comes back as it is.
+    const std::string unknown(size + 1, 'x');
+    FUZZ_CHECK(catalog->translate("consent notice button", unknown) == unknown);
     return 0;
 }
