@@ -75,7 +75,47 @@ def find_chromium():
     return None
 
 
-class Browser:
+class JsonSocketClient:
+    """A browser's JSON-over-WebSocket protocol: numbered requests, their replies, and the events
+    between them kept in self.events. Subclasses set self.socket, self.next_id and self.events,
+    and say what an event is and what a failed reply says."""
+
+    def request(self, message, timeout):
+        self.next_id += 1
+        message = {"id": self.next_id, **message}
+        self.socket.send(json.dumps(message))
+        deadline = time.time() + timeout
+        while True:
+            reply = self.receive(deadline)
+            if reply is None:
+                raise TimeoutError(message["method"])
+            if reply.get("id") == message["id"]:
+                error = self.error_of(reply)
+                if error:
+                    raise RuntimeError(f"{message['method']}: {error}")
+                return reply.get("result", {})
+
+    def receive(self, deadline):
+        """One message, events kept aside; None once the deadline has passed."""
+        remaining = deadline - time.time()
+        if remaining <= 0:
+            return None
+        self.socket.settimeout(remaining)
+        try:
+            message = json.loads(self.socket.recv())
+        except websocket.WebSocketTimeoutException:
+            return None
+        if self.is_event(message):
+            self.events.append(message)
+        return message
+
+    def pump(self, seconds):
+        deadline = time.time() + seconds
+        while self.receive(deadline) is not None:
+            pass
+
+
+class Browser(JsonSocketClient):
     """One headless Chromium with a DevTools connection to the browser target; pages attach
     to it as sessions (flattened), each in a browser context of its own."""
 
@@ -128,39 +168,18 @@ class Browser:
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def send(self, method, params=None, session=None, timeout=60):
-        self.next_id += 1
-        message = {"id": self.next_id, "method": method, "params": params or {}}
+        message = {"method": method, "params": params or {}}
         if session:
             message["sessionId"] = session
-        self.socket.send(json.dumps(message))
-        deadline = time.time() + timeout
-        while True:
-            reply = self.receive(deadline)
-            if reply is None:
-                raise TimeoutError(method)
-            if reply.get("id") == message["id"]:
-                if "error" in reply:
-                    raise RuntimeError(f"{method}: {reply['error']}")
-                return reply.get("result", {})
+        return self.request(message, timeout)
 
-    def receive(self, deadline):
-        """One message, events kept aside; None once the deadline has passed."""
-        remaining = deadline - time.time()
-        if remaining <= 0:
-            return None
-        self.socket.settimeout(remaining)
-        try:
-            message = json.loads(self.socket.recv())
-        except websocket.WebSocketTimeoutException:
-            return None
-        if "method" in message:
-            self.events.append(message)
-        return message
+    @staticmethod
+    def is_event(message):
+        return "method" in message
 
-    def pump(self, seconds):
-        deadline = time.time() + seconds
-        while self.receive(deadline) is not None:
-            pass
+    @staticmethod
+    def error_of(reply):
+        return reply.get("error")
 
     def new_page(self, width=360, height=640, scale=2):
         context = self.send("Target.createBrowserContext")["browserContextId"]

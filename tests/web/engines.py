@@ -131,7 +131,7 @@ def from_remote(value):
     return value.get("value")
 
 
-class Firefox:
+class Firefox(browser.JsonSocketClient):
     """Firefox ESR on a private display, driven over WebDriver BiDi; each page is a tab in a
     user context of its own (fresh storage and service workers)."""
 
@@ -166,35 +166,15 @@ class Firefox:
         raise RuntimeError("Firefox did not start its WebDriver BiDi server")
 
     def send(self, method, params=None, timeout=60):
-        self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params or {}}))
-        deadline = time.time() + timeout
-        while True:
-            reply = self.receive(deadline)
-            if reply is None:
-                raise TimeoutError(method)
-            if reply.get("id") == self.next_id:
-                if reply.get("type") == "error":
-                    raise RuntimeError(f"{method}: {reply.get('error')}: {reply.get('message')}")
-                return reply.get("result", {})
+        return self.request({"method": method, "params": params or {}}, timeout)
 
-    def receive(self, deadline):
-        remaining = deadline - time.time()
-        if remaining <= 0:
-            return None
-        self.socket.settimeout(remaining)
-        try:
-            message = json.loads(self.socket.recv())
-        except websocket.WebSocketTimeoutException:
-            return None
-        if message.get("type") == "event":
-            self.events.append(message)
-        return message
+    @staticmethod
+    def is_event(message):
+        return message.get("type") == "event"
 
-    def pump(self, seconds):
-        deadline = time.time() + seconds
-        while self.receive(deadline) is not None:
-            pass
+    @staticmethod
+    def error_of(reply):
+        return f"{reply.get('error')}: {reply.get('message')}" if reply.get("type") == "error" else None
 
     def new_page(self, width=360, height=640, scale=2):
         user = self.send("browser.createUserContext")["userContext"]
