@@ -120,6 +120,12 @@ class WebBuildTest(unittest.TestCase):
                                       ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
         self.assertEqual(sorted(re.sub(r"\.[0-9a-f]{10}\.pack$", "", p) for p in packages),
                          sorted([chosen[0], chosen[0] + "-splash", "audio", "locale"]))
+        # The game draws with the context the page made while the program downloaded, as the
+        # game asks for it: opaque, no depth buffer, a stencil for clipping, no multisampling.
+        context = self.page.evaluate("(() => { const a = Module.ctx.getContextAttributes(); return"
+                                     " [Module.ctx === Module.preinitializedWebGLContext, a.alpha, a.depth,"
+                                     " a.stencil, a.antialias]; })()")
+        self.assertEqual(context, [True, False, False, True, False])
         ratio = self.page.evaluate("devicePixelRatio")
         width, height, rows = browser.decode_png(self.page.screenshot_png())
         self.assertEqual((width, height), (round(self.page.width * ratio), round(self.page.height * ratio)),
