@@ -116,6 +116,12 @@ class WebBuildTest(unittest.TestCase):
         self.assertEqual(len(chosen), 1, self.page.console[:20])
         if self.ENGINE == "chromium":
             self.assertEqual(chosen, ["Scale2"])
+            # The cross-promotion request waits until the game runs and its first frame is drawn.
+            ad_start, started = self.page.evaluate(
+                "[performance.getEntriesByType('resource').filter(e => e.name.includes('getad'))"
+                ".map(e => e.startTime)[0], Module.picnicStartedAt]")
+            self.assertIsNotNone(ad_start, "no cross-promotion request")
+            self.assertGreater(ad_start, started)
         packages = self.page.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
                                       ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
         self.assertEqual(sorted(re.sub(r"\.[0-9a-f]{10}\.pack$", "", p) for p in packages),
