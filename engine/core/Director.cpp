@@ -91,14 +91,7 @@ void Director::drawScene() {
     _renderer->endFrame();
 }
 
-void Director::mainLoop(float dt) {
-    if (!_animating) return;
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::time_point a, Clock::time_point b) {
-        return std::chrono::duration<double>(b - a).count();
-    };
-    const Clock::time_point start = Clock::now();
-
+void Director::runUpdates(float dt) {
     std::vector<std::function<void()>> calls;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
@@ -108,6 +101,22 @@ void Director::mainLoop(float dt) {
 
     Scheduler::getInstance()->update(dt);
     if (_next) swapScene();
+}
+
+void Director::finishFrame(float dt) {
+    AutoreleasePool::current().drain();
+    advanceSimulatedClock(dt);
+    ++_frames;
+}
+
+void Director::mainLoop(float dt) {
+    if (!_animating) return;
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    const Clock::time_point start = Clock::now();
+    runUpdates(dt);
     const Clock::time_point updated = Clock::now();
     _times.update = seconds(start, updated);
 
@@ -120,10 +129,20 @@ void Director::mainLoop(float dt) {
     const Clock::time_point presenting = Clock::now();
     if (_view) _view->swapBuffers();
     _times.present = seconds(presenting, Clock::now());
+    finishFrame(dt);
+}
 
-    AutoreleasePool::current().drain();
-    advanceSimulatedClock(dt);
-    ++_frames;
+void Director::playUndrawnFrame(float dt) {
+    if (!_animating) return;
+    runUpdates(dt);
+    if (_view && _running) _view->setPicture(_running->getContentSize(), _running->getBorderColor());
+    if (_running) {
+        NullRenderer none;
+        none.beginFrame();
+        _running->visit(none, AffineTransform::identity());
+        none.endFrame();
+    }
+    finishFrame(dt);
 }
 
 void Director::setOpenGLView(View* view) {

@@ -37,6 +37,10 @@ public:
     // One frame: platform call-backs, actions, updates, scene swap, draw, afterDraw, present
     // (View::swapBuffers), autorelease drain, simulated clock. Does nothing while stopped.
     void mainLoop(float dt);
+    // One frame as mainLoop plays it, but not drawn or presented: the scene is visited with a
+    // null renderer only, which keeps its children in the order touches follow. A run that plays
+    // faster than it draws (--fast-forward) plays these between its drawn frames.
+    void playUndrawnFrame(float dt);
     // Draws the running scene once with the renderer (a NullRenderer when none is set), without
     // running time: mainLoop uses it, and a screenshot can redraw the current frame with it.
     void drawScene();
@@ -74,6 +78,9 @@ public:
 
 private:
     void swapScene();
+    // The parts of a frame before and after its drawing.
+    void runUpdates(float dt);
+    void finishFrame(float dt);
     Scene* _running = nullptr;
     Scene* _next = nullptr;
     bool _animating = true;

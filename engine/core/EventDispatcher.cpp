@@ -133,8 +133,8 @@ void EventDispatcher::offerToOneByOne(const std::vector<EventListener*>& ordered
     for (EventListener* l : ordered) {
         auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l);
         if (!one || one->_removed || !one->_enabled) continue;
-        const bool claimed = phase == TouchPhase::Began ? claimTouch(one, touch, event)
-                                                        : followClaimedTouch(one, phase, touch, event);
+        const bool claimed =
+            phase == TouchPhase::Began ? claimTouch(one, touch, event) : followClaimedTouch(one, phase, touch, event);
         if (event.isStopped()) return;
         if (claimed && one->_swallow) {
             unswallowed.erase(std::find(unswallowed.begin(), unswallowed.end(), touch));

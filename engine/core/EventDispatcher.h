@@ -75,8 +75,8 @@ public:
 private:
     std::vector<EventListener*> listenersInPriorityOrder() const;
     void deliver(TouchPhase phase, const std::vector<Touch*>& touches);
-    static void offerToOneByOne(const std::vector<EventListener*>& ordered, TouchPhase phase, Touch* touch, Event& event,
-                         std::vector<Touch*>& unswallowed);
+    static void offerToOneByOne(const std::vector<EventListener*>& ordered, TouchPhase phase, Touch* touch,
+                                Event& event, std::vector<Touch*>& unswallowed);
     static bool claimTouch(EventListenerTouchOneByOne* one, Touch* touch, Event& event);
     static bool followClaimedTouch(EventListenerTouchOneByOne* one, TouchPhase phase, Touch* touch, Event& event);
     static void offerToAllAtOnce(const std::vector<EventListener*>& ordered, TouchPhase phase,

@@ -41,6 +41,9 @@ void addRunOptions(CLI::App& app, Options& options, RawOptions& raw) {
     app.add_option("--seed", raw.seed,
                    "Seed the random generator and fix the clock to N + simulated seconds (default: none)")
         ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
+    app.add_option("--fast-forward", options.fastForward,
+                   "Play N frames for each one drawn: the game runs N times as fast (default: 1)")
+        ->check(CLI::Range(1, kMaxFastForward));
     app.add_option("--script", options.script,
                    "Run an automation script (- for standard input), then exit (default: none)")
         ->check([](const std::string& file) -> std::string {

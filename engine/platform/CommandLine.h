@@ -11,6 +11,8 @@ namespace eng {
 
 // The frame of a headless run without --frame-size: a 9:16 phone.
 inline constexpr Size kDefaultFrameSize{480, 854};
+// The most frames --fast-forward plays for each one drawn.
+inline constexpr int kMaxFastForward = 100;
 
 struct Options {
     bool headless = false;
@@ -27,6 +29,7 @@ struct Options {
     int autoplayGames = 0;
     std::string adServer;
     bool stats = false;
+    int fastForward = 1; // frames played for each frame drawn
     // Set the persisted music and sound-effect switches before the game starts.
     std::optional<bool> music, sound;
     // A language code of availableLanguages(); "" chooses from the person's wishes.

@@ -66,6 +66,12 @@ const Options& runOptions() { return currentOptions(); }
 void requestQuit() { g_quitRequested = true; }
 bool isQuitRequested() { return g_quitRequested || QuitSignals::caught() != 0; }
 
+void playFrame(float dt) {
+    Director* director = Director::getInstance();
+    for (int i = 1; i < currentOptions().fastForward && !isQuitRequested(); ++i) director->playUndrawnFrame(dt);
+    if (!isQuitRequested()) director->mainLoop(dt);
+}
+
 RuntimeHooks& runtimeHooks() {
     static RuntimeHooks hooks;
     return hooks;

@@ -47,6 +47,10 @@ const Options& runOptions();
 void requestQuit();
 bool isQuitRequested();
 
+// One frame of a runtime's frame loop: --fast-forward's frames of dt that are played but not
+// drawn, then the one drawn; it stops at a quit request.
+void playFrame(float dt);
+
 // Where the game's "Resources" folder lives when --resources does not say: beside the
 // executable (a build tree), in ../share/picnic from it (an install, wherever it was moved),
 // then in the data folder the build was configured to install into. The executable's folder

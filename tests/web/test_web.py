@@ -50,6 +50,10 @@ def luminance(rows, box):
 
 ART_FOLDERS = {"SMALL": "Scale1", "MEDIUM": "Scale2", "LARGE": "Scale4"}
 
+# The built-in player's seeded game, drawing one frame of thirty: the same game as natively, in
+# a fraction of the time software GL needs to draw every frame.
+SEEDED_GAME = "--seed=7&--autoplay=1&--fast-forward=30"
+
 
 @functools.lru_cache(maxsize=None)
 def native_scores(width, height, seed=7):
@@ -196,7 +200,7 @@ class WebBuildTest(unittest.TestCase):
     def test_a_seeded_game_ends_as_the_native_one(self):
         # One device pixel per CSS pixel: a whole game in software GL, a quarter of the pixels.
         self.page.emulate(*PHONE, scale=1)
-        self.page.goto(self.site.url("--seed=7&--autoplay=1"))
+        self.page.goto(self.site.url(SEEDED_GAME))
         self.page.wait_for(lambda p: p.evaluate("typeof Module === 'object' && !!Module.calledRun"), 90, "the start")
         # The same game natively in a frame of the canvas's pixels, the same seed and player.
         size = self.page.evaluate("[Module.canvas.width, Module.canvas.height]")

@@ -39,7 +39,7 @@ int runHeadless(Application& app, const Options& options) {
             }
         }
     } else {
-        while (!isQuitRequested()) director->mainLoop(ScriptRunner::kFrameSeconds);
+        while (!isQuitRequested()) playFrame(ScriptRunner::kFrameSeconds);
     }
     shutdownEngine();
     return status;

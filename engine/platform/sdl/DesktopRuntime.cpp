@@ -202,7 +202,7 @@ void runFrameLoop(SdlGLView& view, EventPump& pump) {
         // A long stall (a dragged window, a debugger) counts as one slow frame.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
         last = now;
-        director->mainLoop(dt);
+        playFrame(dt);
         if (!audioOpened) {
             // Opening the device takes a while: it waits until the first frame is up.
             audioOpened = true;

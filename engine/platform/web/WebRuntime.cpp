@@ -222,7 +222,7 @@ void frame(void* arg) {
     w.lastSeconds = now;
     Director* director = Director::getInstance();
     if (!director->isAnimating()) return;
-    director->mainLoop(static_cast<float>(dt));
+    playFrame(static_cast<float>(dt));
     afterFrame(w, now);
 }
 

@@ -97,6 +97,39 @@ TEST_F(DirectorTest, AFrameRunsCallBacksThenActionsThenUpdatesThenSwapsThenDraws
     EXPECT_TRUE(firstDestroyed);
 }
 
+TEST_F(DirectorTest, AnUndrawnFramePlaysAsADrawnOneButDrawsAndPresentsNothing) {
+    useSimulatedClock(1000);
+    JournalScene* first = JournalScene::create("first");
+    JournalScene* second = JournalScene::create("second");
+    first->next = second;
+    first->scheduleUpdate();
+    first->runAction(CallFunc::create([this] { events.push_back("action"); }));
+    second->addChild(LayerColor::create({1, 2, 3, 255}, 10, 10));
+    auto* renderer = new testsupport::RecordingRenderer();
+    Director* director = Director::getInstance();
+    director->setRenderer(std::unique_ptr<Renderer>(renderer));
+    director->runWithScene(first);
+    director->performInMainThread([this] { events.push_back("call-back"); });
+    director->afterDraw = [this] { events.push_back("drawn"); };
+    Node* autoreleased = Node::create();
+    autoreleased->retain();
+    events.clear();
+    const unsigned frames = director->getTotalFrames();
+
+    for (int i = 0; i < 60; ++i) director->playUndrawnFrame(1 / 60.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"call-back", "action", "first update", "first exit", "second enter"}));
+    EXPECT_EQ(director->getRunningScene(), second);
+    EXPECT_TRUE(renderer->entries.empty()) << "nothing reached the renderer";
+    EXPECT_EQ(director->getTotalFrames() - frames, 60u);
+    EXPECT_EQ(clockSeconds(), 1001);
+    EXPECT_EQ(autoreleased->getReferenceCount(), 1u);
+
+    director->mainLoop(1 / 60.0f);
+    EXPECT_EQ(events.back(), "drawn");
+    EXPECT_FALSE(renderer->entries.empty());
+    autoreleased->release();
+}
+
 TEST_F(DirectorTest, AReplacementAskedForBetweenFramesWaitsForTheNextFrame) {
     bool firstDestroyed = false;
     JournalScene* first = JournalScene::create("first", &firstDestroyed);

@@ -24,6 +24,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
                     "640x1136",
                     "--seed",
                     "42",
+                    "--fast-forward",
+                    "8",
                     "--script",
                     "-",
                     "--settings",
@@ -48,6 +50,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frameSize, (Size{640, 1136}));
     EXPECT_EQ(o->seed, 42u);
+    EXPECT_EQ(o->fastForward, 8);
     EXPECT_EQ(o->script, "-");
     EXPECT_EQ(o->settingsFile, "/tmp/s.txt");
     EXPECT_EQ(o->resourcesDir, "/");
@@ -69,6 +72,7 @@ TEST(CommandLineTest, DefaultsWhenNothingIsGiven) {
     EXPECT_FALSE(o->headless);
     EXPECT_FALSE(o->frameSize) << "the window fits the screen; headless runs take kDefaultFrameSize";
     EXPECT_FALSE(o->seed);
+    EXPECT_EQ(o->fastForward, 1);
     EXPECT_TRUE(o->script.empty());
     EXPECT_FALSE(o->trace);
     EXPECT_FALSE(o->quiet);
@@ -90,6 +94,8 @@ TEST(CommandLineTest, BadValuesEndWithStatusTwo) {
         {"--script", "/no/such/file"},
         {"--resources", "/no/such/dir"},
         {"--autoplay", "0"},
+        {"--fast-forward", "0"},
+        {"--fast-forward", "101"},
         {"--ad-server", "ftp://x"},
         {"--no-such-option"},
         {"--seed"},
@@ -111,9 +117,9 @@ TEST(CommandLineTest, HelpListsEveryOptionWithItsDefaultAndEndsWithStatusZero) {
     EXPECT_FALSE(parse({"--help"}, status));
     const std::string help = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
-    for (const char* option : {"--headless", "--frame-size", "--seed", "--script", "--settings", "--resources",
-                               "--music", "--sound", "--fullscreen", "--run-unfocused", "--trace", "--quiet",
-                               "--autoplay", "--ad-server", "--stats", "--version"}) {
+    for (const char* option : {"--headless", "--frame-size", "--seed", "--fast-forward", "--script", "--settings",
+                               "--resources", "--music", "--sound", "--fullscreen", "--run-unfocused", "--trace",
+                               "--quiet", "--autoplay", "--ad-server", "--stats", "--version"}) {
         const size_t at = help.find(std::string(option) + " ");
         ASSERT_NE(at, std::string::npos) << option;
         if (std::string(option) == "--version") continue;
