@@ -11,12 +11,13 @@ PACKAGES=(
   fonts-comic-neue fonts-sil-andika fonts-dejavu-core gettext appstream
 )
 # Test-only: the test frameworks, SDL's test programs, a real X server with a window manager
-# and the tools that drive it, the desktop's validators and lintian, and pmccabe for
-# scripts/complexity.sh.
+# and the tools that drive it, the desktop's validators and lintian, pmccabe for
+# scripts/complexity.sh, and ccache, through which the test builds reuse what an earlier run
+# compiled (the build uses it where it is installed).
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
   xvfb openbox xdotool libx11-dev
-  desktop-file-utils lintian pmccabe
+  desktop-file-utils lintian pmccabe ccache
 )
 for arg in "$@"; do
   if [ "$arg" = "--test" ]; then

@@ -10,6 +10,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import unittest.mock
 import urllib.error
 import urllib.request
 
@@ -39,6 +40,10 @@ def write(path, data):
 class SiteLayoutTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="picnic-site-")
+        self.cache = os.path.join(self.folder, "twins")
+        cache = unittest.mock.patch.dict(os.environ, {"PICNIC_TWIN_CACHE": self.cache})
+        cache.start()
+        self.addCleanup(cache.stop)
         self.inputs = os.path.join(self.folder, "in")
         self.out = os.path.join(self.folder, "site")
         write(os.path.join(self.inputs, "shell.html"), SHELL.encode())
@@ -103,6 +108,31 @@ class SiteLayoutTest(unittest.TestCase):
         self.assertEqual(removed, [os.path.join(self.out, "gone.js.br")])
         self.assertEqual(self.listing(), ["noise.bin"])
 
+    def test_a_twin_made_before_comes_from_the_cache_only_while_it_inflates_to_the_file(self):
+        body = b"Picnic on the grass. " * 1000
+        path = os.path.join(self.out, "picnic.js")
+        write(path, body)
+        precompress.precompress_folder(self.out)
+        self.assertEqual(len(os.listdir(self.cache)), 2)
+
+        def twins():
+            with open(path + ".gz", "rb") as gz, open(path + ".br", "rb") as br:
+                return gzip.decompress(gz.read()), unbrotli(br.read())
+
+        def rebuild():
+            for suffix in precompress.TWINS:
+                os.remove(path + suffix)
+            return precompress.precompress_folder(self.out)[0]
+
+        with unittest.mock.patch.object(precompress, "compress", side_effect=AssertionError("compressed again")):
+            self.assertEqual(rebuild(), [path + ".br", path + ".gz"])
+        self.assertEqual(twins(), (body, body))
+        # A spoilt cached twin is made again, not served.
+        for name in os.listdir(self.cache):
+            write(os.path.join(self.cache, name), b"spoilt")
+        rebuild()
+        self.assertEqual(twins(), (body, body))
+
 
 @unittest.skipUnless(HAS_BROTLI, "needs brotli")
 class ServeTest(unittest.TestCase):
@@ -111,6 +141,9 @@ class ServeTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="picnic-serve-")
+        cache = unittest.mock.patch.dict(os.environ, {"PICNIC_TWIN_CACHE": os.path.join(cls.folder, "twins")})
+        cache.start()
+        cls.addClassCleanup(cache.stop)
         cls.bodies = {
             "index.html": b"<!doctype html>" + b"<p>page</p>" * 300,
             "sw.js": b"self.addEventListener('fetch', () => {});\n" * 100,
