@@ -4,7 +4,7 @@
 # Other arguments name further packages (a helper script's own tools), installed the same way.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git mold
   libsdl2-dev libsdl2-mixer-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev zlib1g-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
   librsvg2-dev libcairo2-dev libfreetype-dev libmp3lame-dev

@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
+
+#include "support/TextPatterns.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +44,9 @@ TEST_P(RandomChildTest, ASeededStreamOfTouchesBreaksNothingAndEveryGameCanEnd) {
                         << readText(dir / "log.txt").substr(0, 4000);
     EXPECT_NE(summary.find("failures 0"), std::string::npos) << summary;
     // Both finishers reached the result box.
-    std::smatch games;
-    ASSERT_TRUE(std::regex_search(summary, games, std::regex("(\\d+) started (\\d+) ended"))) << summary;
-    EXPECT_GE(std::stoi(games[2]), 2) << summary;
+    const auto games = testsupport::firstMatch(summary, "([0-9]+) started ([0-9]+) ended");
+    ASSERT_TRUE(games) << summary;
+    EXPECT_GE(std::stoi((*games)[2]), 2) << summary;
     if (passed) fs::remove_all(dir);
 }
 
@@ -62,14 +63,15 @@ TEST(RandomChildReplayTest, EveryStreamThatOnceBrokeTheGameNowRunsToItsEnd) {
         ++scripts;
         SCOPED_TRACE(entry.path().filename().string());
         const std::string text = readText(entry.path());
-        std::smatch seed, frame;
-        ASSERT_TRUE(std::regex_search(text, seed, std::regex("--seed (\\d+)")));
-        ASSERT_TRUE(std::regex_search(text, frame, std::regex("--frame-size (\\d+x\\d+)")));
+        const auto seed = testsupport::firstMatch(text, "--seed ([0-9]+)");
+        const auto frame = testsupport::firstMatch(text, "--frame-size ([0-9]+x[0-9]+)");
+        ASSERT_TRUE(seed);
+        ASSERT_TRUE(frame);
         const fs::path dir = newFolder();
         ASSERT_FALSE(dir.empty());
         const std::string command =
-            std::string("SDL_VIDEODRIVER=dummy " PICNIC_BUILD_DIR "/picnic --headless --seed ") + seed[1].str() +
-            " --frame-size " + frame[1].str() + " --settings " + (dir / "settings.txt").string() +
+            std::string("SDL_VIDEODRIVER=dummy " PICNIC_BUILD_DIR "/picnic --headless --seed ") + (*seed)[1] +
+            " --frame-size " + (*frame)[1] + " --settings " + (dir / "settings.txt").string() +
             " --ad-server http://127.0.0.1:9 --script " + entry.path().string() + " > " + (dir / "log.txt").string() +
             " 2>&1";
         const int status = std::system(command.c_str());
@@ -79,9 +81,9 @@ TEST(RandomChildReplayTest, EveryStreamThatOnceBrokeTheGameNowRunsToItsEnd) {
         EXPECT_EQ(log.find("runtime error"), std::string::npos);
         // A stream that once wedged the game says what its end must have reached.
         const std::string settings = readText(dir / "settings.txt");
-        const std::regex expected("# expect in the settings: (\\S+)");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), expected); it != std::sregex_iterator(); ++it)
-            EXPECT_NE(settings.find((*it)[1].str()), std::string::npos) << settings;
+        for (const testsupport::Match& expected :
+             testsupport::everyMatch(text, "# expect in the settings: ([^[:space:]]+)"))
+            EXPECT_NE(settings.find(expected[1]), std::string::npos) << settings;
         fs::remove_all(dir);
     }
     EXPECT_GT(scripts, 0u);

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/base/MessageCatalog.h"
 #include "engine/base/Utf8.h"
 #include "engine/platform/Language.h"
+#include "support/TextPatterns.h"
 
 namespace {
 
@@ -25,9 +25,8 @@ std::string fileText(const std::filesystem::path& file) {
 std::set<uint32_t> fontChars(const std::filesystem::path& fnt) {
     std::set<uint32_t> chars;
     const std::string text = fileText(fnt);
-    const std::regex charLine("char id=([0-9]+)");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), charLine); it != std::sregex_iterator(); ++it)
-        chars.insert(static_cast<uint32_t>(std::stoul((*it)[1])));
+    for (const testsupport::Match& charLine : testsupport::everyMatch(text, "char id=([0-9]+)"))
+        chars.insert(static_cast<uint32_t>(std::stoul(charLine[1])));
     return chars;
 }
 
@@ -64,11 +63,11 @@ TEST(CatalogFontsTest, AccentedLettersTheFaceLacksAreItsOwnLetterWithItsAccent) 
     for (const char* folder : {"Scale1", "Scale4"}) {
         const std::string text = fileText(std::filesystem::path(PICNIC_RESOURCES_DIR) / folder / "default_comic.fnt");
         std::map<uint32_t, Metrics> glyphs;
-        const std::regex charLine("char id=([0-9]+) x=[0-9]+ y=[0-9]+ width=([0-9]+) height=([0-9]+) xoffset=-?[0-9]+ "
-                                  "yoffset=-?[0-9]+ xadvance=([0-9]+)");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), charLine); it != std::sregex_iterator(); ++it)
-            glyphs[static_cast<uint32_t>(std::stoul((*it)[1]))] = {std::stoi((*it)[2]), std::stoi((*it)[3]),
-                                                                   std::stoi((*it)[4])};
+        const std::string charLine = "char id=([0-9]+) x=[0-9]+ y=[0-9]+ width=([0-9]+) height=([0-9]+) "
+                                     "xoffset=-?[0-9]+ yoffset=-?[0-9]+ xadvance=([0-9]+)";
+        for (const testsupport::Match& glyph : testsupport::everyMatch(text, charLine))
+            glyphs[static_cast<uint32_t>(std::stoul(glyph[1]))] = {std::stoi(glyph[2]), std::stoi(glyph[3]),
+                                                                   std::stoi(glyph[4])};
         // Latvian ū ē ņ, Lithuanian ė ų, Romanian ș, Maltese ġ: each with its base letter.
         const std::pair<uint32_t, char> letters[] = {{0x16B, 'u'}, {0x113, 'e'}, {0x146, 'n'}, {0x117, 'e'},
                                                      {0x173, 'u'}, {0x219, 's'}, {0x121, 'g'}};

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/platform/ImageDecoder.h"
+#include "support/TextPatterns.h"
 
 namespace {
 
@@ -125,11 +125,9 @@ struct FrameRect {
 
 // "{{x,y},{w,h}}" or "{w,h}" into numbers; nothing when the text has another form.
 std::optional<std::vector<double>> numbers(const std::string& text, size_t count) {
-    static const std::regex number(R"(-?\d+(\.\d+)?)");
     std::vector<double> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
-        out.push_back(std::stod(it->str()));
-    }
+    for (const testsupport::Match& number : testsupport::everyMatch(text, "-?[0-9]+(\\.[0-9]+)?"))
+        out.push_back(std::stod(number[0]));
     if (out.size() != count) return std::nullopt;
     return out;
 }
@@ -392,9 +390,8 @@ struct FontFile {
 };
 
 int field(const std::string& line, const std::string& key) {
-    const std::regex re("(^| )" + key + "=(-?\\d+)");
-    std::smatch m;
-    return std::regex_search(line, m, re) ? std::stoi(m[2]) : -1;
+    const auto match = testsupport::firstMatch(line, "(^| )" + key + "=(-?[0-9]+)");
+    return match ? std::stoi((*match)[2]) : -1;
 }
 
 std::optional<FontFile> readFont(const fs::path& file) {
@@ -409,8 +406,7 @@ std::optional<FontFile> readFont(const fs::path& file) {
             f.scaleW = field(line, "scaleW");
             f.scaleH = field(line, "scaleH");
         } else if (line.rfind("page ", 0) == 0) {
-            std::smatch m;
-            if (std::regex_search(line, m, std::regex("file=\"([^\"]+)\""))) f.page = m[1];
+            if (const auto page = testsupport::firstMatch(line, "file=\"([^\"]+)\"")) f.page = (*page)[1];
         } else if (line.rfind("char ", 0) == 0) {
             f.chars.insert(field(line, "id"));
             rects.push_back({field(line, "x"), field(line, "y"), field(line, "width"), field(line, "height")});
