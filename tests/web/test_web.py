@@ -68,6 +68,10 @@ def native_scores(width, height, seed=7):
     return lines
 
 
+# The page's guess of the art class and the game's choice, once the game has chosen.
+ART_CHOICE = ("typeof Module !== 'undefined' && Module.picnicArtPackages"
+              " ? [Module.picnicArtGuess, Module.picnicArtPackages[1]] : null")
+
 # The settings file as the page's file system holds it; empty until the first write makes it.
 SETTINGS_TEXT = ("(() => { try { return FS.readFile('/settings/settings.txt', {encoding: 'utf8'}); }"
                  " catch (e) { return ''; } })()")
@@ -174,9 +178,8 @@ class WebBuildTest(unittest.TestCase):
                 self.page.emulate(width, height, scale)
                 self.page.console.clear()
                 self.page.goto(self.site.url())
-                self.page.wait_for(lambda p: p.evaluate("typeof Module !== 'undefined' && !!Module.picnicArtPackages"),
-                                   60, "the game's art class")
-                guess, chosen = self.page.evaluate("[Module.picnicArtGuess, Module.picnicArtPackages[1]]")
+                # One read: a page still on its way in has neither yet.
+                guess, chosen = self.page.wait_for(lambda p: p.evaluate(ART_CHOICE), 60, "the game's art class")
                 self.assertEqual(guess, chosen)
                 self.assertFalse(self.page.lines("art: the page guessed"))
                 classes.add(chosen)
