@@ -10,9 +10,10 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
 BUILD=${1:-build-test}
 # File by file, so that an edit rebuilds only what it touches; CI (.ci/run) builds in unity
-# batches (PICNIC_UNITY=ON), which is quicker from clean.
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON -DPICNIC_WERROR=ON \
-  -DPICNIC_UNITY="${PICNIC_UNITY:-OFF}"
+# batches (PICNIC_UNITY=ON), which is quicker from clean. With clang, which compiles the
+# sanitized build in half the time GCC takes (Release builds stay on the default compiler).
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON -DPICNIC_WERROR=ON -DPICNIC_UNITY="${PICNIC_UNITY:-OFF}"
 cmake --build "$BUILD" -j "$(nproc)"
 status=0
 (cd "$BUILD" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
