@@ -2,19 +2,28 @@
 # Builds everything with AddressSanitizer + UndefinedBehaviorSanitizer and runs every test
 # through CTest; warnings are errors here, as in CI. Runs every fuzz target for a few seconds
 # (scripts/fuzz.sh). Then builds the web version
-# (scripts/web.sh: its wasm libraries come from their cache while the recipe is unchanged) and
+# (scripts/web.sh: its wasm libraries, built beside the native build, come from their cache
+# while the recipe is unchanged) and
 # runs its tests in Chromium, Firefox ESR and WebKitGTK. Exits non-zero when any test fails.
 # Usage: scripts/test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
+bash scripts/web/deps.sh --test
 BUILD=${1:-build-test}
+mkdir -p "$BUILD"
+# The wasm libraries build beside the native build: from a cold cache that is minutes, mostly
+# one core running SDL's configure checks one after the other. The tests start when both are done.
+bash scripts/web/wasm-deps.sh > "$BUILD/wasm-deps.log" 2>&1 &
+wasm_deps=$!
+trap 'kill "$wasm_deps" 2>/dev/null || true' EXIT
 # File by file, so that an edit rebuilds only what it touches; CI (.ci/run) builds in unity
 # batches (PICNIC_UNITY=ON), which is quicker from clean. With clang, which compiles the
 # sanitized build in half the time GCC takes (Release builds stay on the default compiler).
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON -DPICNIC_WERROR=ON -DPICNIC_UNITY="${PICNIC_UNITY:-OFF}"
 cmake --build "$BUILD" -j "$(nproc)"
+wait "$wasm_deps" || { cat "$BUILD/wasm-deps.log"; exit 1; }
 status=0
 (cd "$BUILD" && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
 
@@ -22,7 +31,6 @@ status=0
 JOBS=$(nproc) bash scripts/fuzz.sh 3 || status=1
 
 # The web build packs the Resources the test build has made.
-bash scripts/web/deps.sh --test
 PICNIC_NATIVE_BUILD="$BUILD" bash scripts/web.sh
 # The browser tests side by side, one process per engine and Chromium's in two (they wait on
 # their browsers' frames more than they use the CPU); each report after the other. Debian's

@@ -197,13 +197,15 @@ class PageBase:
     width = height = 0
 
     def wait_for(self, condition, seconds, what):
-        """Waits until condition(self) holds; the console's last lines are in the failure."""
+        """Waits until condition(self) holds and returns what it gave; the console's last lines
+        are in the failure."""
         deadline = time.time() + seconds
         while time.time() < deadline:
             self.idle(0.1)
             self.collect()
-            if condition(self):
-                return
+            held = condition(self)
+            if held:
+                return held
         raise AssertionError(f"timed out waiting for {what}; the console's last lines:\n" + "\n".join(self.console[-25:]))
 
     def wait_for_line(self, text, seconds, count=1):

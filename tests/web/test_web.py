@@ -68,6 +68,10 @@ def native_scores(width, height, seed=7):
     return lines
 
 
+# The page's guess of the art class and the game's choice, once the game has chosen.
+ART_CHOICE = ("typeof Module !== 'undefined' && Module.picnicArtPackages"
+              " ? [Module.picnicArtGuess, Module.picnicArtPackages[1]] : null")
+
 # The settings file as the page's file system holds it; empty until the first write makes it.
 SETTINGS_TEXT = ("(() => { try { return FS.readFile('/settings/settings.txt', {encoding: 'utf8'}); }"
                  " catch (e) { return ''; } })()")
@@ -120,10 +124,22 @@ class WebBuildTest(unittest.TestCase):
         self.assertEqual(len(chosen), 1, self.page.console[:20])
         if self.ENGINE == "chromium":
             self.assertEqual(chosen, ["Scale2"])
+            # The cross-promotion request waits until the game runs and its first frame is drawn.
+            ad_start, started = self.page.evaluate(
+                "[performance.getEntriesByType('resource').filter(e => e.name.includes('getad'))"
+                ".map(e => e.startTime)[0], Module.picnicStartedAt]")
+            self.assertIsNotNone(ad_start, "no cross-promotion request")
+            self.assertGreater(ad_start, started)
         packages = self.page.evaluate("performance.getEntriesByType('resource').map(e => e.name)"
                                       ".filter(n => n.endsWith('.pack')).map(n => n.split('/').pop()).sort()")
         self.assertEqual(sorted(re.sub(r"\.[0-9a-f]{10}\.pack$", "", p) for p in packages),
                          sorted([chosen[0], chosen[0] + "-splash", "audio", "locale"]))
+        # The game draws with the context the page made while the program downloaded, as the
+        # game asks for it: opaque, no depth buffer, a stencil for clipping, no multisampling.
+        context = self.page.evaluate("(() => { const a = Module.ctx.getContextAttributes(); return"
+                                     " [Module.ctx === Module.preinitializedWebGLContext, a.alpha, a.depth,"
+                                     " a.stencil, a.antialias]; })()")
+        self.assertEqual(context, [True, False, False, True, False])
         ratio = self.page.evaluate("devicePixelRatio")
         width, height, rows = browser.decode_png(self.page.screenshot_png())
         self.assertEqual((width, height), (round(self.page.width * ratio), round(self.page.height * ratio)),
@@ -162,9 +178,8 @@ class WebBuildTest(unittest.TestCase):
                 self.page.emulate(width, height, scale)
                 self.page.console.clear()
                 self.page.goto(self.site.url())
-                self.page.wait_for(lambda p: p.evaluate("typeof Module !== 'undefined' && !!Module.picnicArtPackages"),
-                                   60, "the game's art class")
-                guess, chosen = self.page.evaluate("[Module.picnicArtGuess, Module.picnicArtPackages[1]]")
+                # One read: a page still on its way in has neither yet.
+                guess, chosen = self.page.wait_for(lambda p: p.evaluate(ART_CHOICE), 60, "the game's art class")
                 self.assertEqual(guess, chosen)
                 self.assertFalse(self.page.lines("art: the page guessed"))
                 classes.add(chosen)

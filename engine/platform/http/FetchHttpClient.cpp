@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/platform/FirstFrameGate.h"
+
 namespace eng {
 
 struct FetchHttpClient::InFlight {
@@ -20,6 +22,19 @@ FetchHttpClient::~FetchHttpClient() {
 }
 
 void FetchHttpClient::doSend(HttpRequest request) {
+    // The launch's requests (the cross-promotion picture) wait until the first frame is up.
+    _waiting.push_back(std::move(request));
+    if (_waiting.size() > 1) return;
+    FirstFrameGate::whenOpen([self = std::weak_ptr<FetchHttpClient*>(_self)] {
+        const auto client = self.lock();
+        if (!client) return;
+        std::vector<HttpRequest> waiting;
+        waiting.swap((*client)->_waiting);
+        for (HttpRequest& request : waiting) (*client)->start(std::move(request));
+    });
+}
+
+void FetchHttpClient::start(HttpRequest request) {
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");

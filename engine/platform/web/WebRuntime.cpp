@@ -20,6 +20,7 @@
 #include "engine/core/GameArea.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/FirstFrameGate.h"
 #include "engine/platform/LateFiles.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
@@ -147,6 +148,7 @@ void followBorderColour(Web& w) {
 }
 
 void endRun(Web& w) {
+    FirstFrameGate::open();
     emscripten_cancel_main_loop();
     shutdownEngine();
     View::setFactory(nullptr);
@@ -189,8 +191,10 @@ bool endRunIfOver(Web& w) {
     return false;
 }
 
-// After a drawn frame: the page's border colour, and --stats' line once a second.
+// After a drawn frame: what waited for the first one, the page's border colour, and --stats'
+// line once a second.
 void afterFrame(Web& w, double now) {
+    FirstFrameGate::open();
     followBorderColour(w);
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (w.stats && renderer) {
@@ -331,6 +335,8 @@ int runInBrowser(Application& app, const Options& options) {
     UrlOpener::setInstance(std::make_unique<sdl::SdlUrlOpener>());
     if (options.stats) w.stats = std::make_unique<sdl::StatsReporter>();
 
+    // What the launch asks of the network goes out once the first frame is drawn.
+    FirstFrameGate::close();
     if (!app.applicationDidFinishLaunching()) {
         log("The application could not start");
         endRun(w);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/FirstFrameGate.h"
 
@@ -37,6 +38,26 @@ TEST(FirstFrameGate, HoldsWorkersOnlyWhileClosedAndNeverPastTheLimit) {
     FirstFrameGate::open();
     EXPECT_GE(waited, std::chrono::milliseconds(45));
     EXPECT_LT(waited, std::chrono::seconds(5));
+}
+
+// Work of a thread without workers: at once through an open gate; through a closed one in
+// order, once, when it opens, and work it adds then runs at once.
+TEST(FirstFrameGate, RunsWaitingWorkOnceWhenItOpens) {
+    std::vector<int> done;
+    FirstFrameGate::whenOpen([&] { done.push_back(1); });
+    EXPECT_EQ(done, std::vector<int>{1});
+
+    FirstFrameGate::close();
+    FirstFrameGate::whenOpen([&] { done.push_back(2); });
+    FirstFrameGate::whenOpen([&] {
+        done.push_back(3);
+        FirstFrameGate::whenOpen([&] { done.push_back(4); });
+    });
+    EXPECT_EQ(done, std::vector<int>{1});
+    FirstFrameGate::open();
+    EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
+    FirstFrameGate::open();
+    EXPECT_EQ(done.size(), 4u) << "ran again";
 }
 
 } // namespace

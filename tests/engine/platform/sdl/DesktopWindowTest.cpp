@@ -89,6 +89,9 @@ protected:
         return false;
     }
     int xdotool(const std::string& args) const { return _x->run("xdotool " + args + " 2>/dev/null"); }
+    // Keys typed into the game's window: it is made the active one first, as the window manager
+    // may still be handing the focus back after a change to or from full screen.
+    int press(const std::string& keys) const { return xdotool("windowactivate --sync " + window() + " key " + keys); }
     std::string window() const { return std::to_string(_window); }
     // The start screen is up once the splash has handed over: the second scene traced.
     void waitForStartScreen() {
@@ -186,21 +189,20 @@ TEST_F(DesktopWindowTest, FullScreenKeysToggleAndOnlyCtrlQOfAllOtherKeysQuits) {
     launch({"--frame-size", "360x640"});
     // Keys go to a game that is up and reading its events, not to one still loading its art.
     waitForStartScreen();
-    ASSERT_EQ(xdotool("windowactivate --sync " + window()), 0);
-    ASSERT_EQ(xdotool("key F11"), 0);
+    ASSERT_EQ(press("F11"), 0);
     EXPECT_TRUE(becomes(1280, 1024)) << "F11: full screen";
-    ASSERT_EQ(xdotool("key Escape"), 0);
+    ASSERT_EQ(press("Escape"), 0);
     EXPECT_TRUE(becomes(360, 640)) << "Esc: back to the window";
-    ASSERT_EQ(xdotool("key alt+Return"), 0);
+    ASSERT_EQ(press("alt+Return"), 0);
     EXPECT_TRUE(becomes(1280, 1024)) << "Alt+Enter: full screen";
-    ASSERT_EQ(xdotool("key F11"), 0);
+    ASSERT_EQ(press("F11"), 0);
     EXPECT_TRUE(becomes(360, 640)) << "F11 again: back";
 
     // What a child at the keyboard presses: nothing happens.
-    ASSERT_EQ(xdotool("key q Escape Return space ctrl+w alt+q BackSpace"), 0);
+    ASSERT_EQ(press("q Escape Return space ctrl+w alt+q BackSpace"), 0);
     EXPECT_EQ(_game->waitForExit(700ms), -1) << "the game ended\n" << _game->output();
     EXPECT_TRUE(becomes(360, 640, 200ms));
-    ASSERT_EQ(xdotool("key ctrl+q"), 0);
+    ASSERT_EQ(press("ctrl+q"), 0);
     EXPECT_EQ(_game->waitForExit(15s), 0) << _game->output();
 }
 
