@@ -7,7 +7,8 @@
 # Usage: scripts/web/wasm-deps.sh [--print-dir]   JOBS=N sets the build's parallelism.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
-HASH=$(sha256sum "$HERE/wasm-deps.sh" | cut -c1-12)
+# The recipe: this file and the answers of SDL's configure checks it hands over.
+HASH=$(cat "$HERE/wasm-deps.sh" "$HERE/sdl2-emscripten-checks.cmake" | sha256sum | cut -c1-12)
 CACHE=${PICNIC_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/picnic}/wasm-$HASH
 if [ "${1:-}" = "--print-dir" ]; then echo "$CACHE"; exit 0; fi
 if [ -f "$CACHE/done" ]; then echo "$CACHE"; exit 0; fi
@@ -42,9 +43,12 @@ for f in *.dsc; do step "unpack-${f%%_*}" dpkg-source -x "$f"; done
 
 EMCMAKE=(emcmake cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P")
 
-# SDL2: its CMake knows Emscripten (video, audio, joystick, power, filesystem; threads off).
+# SDL2: its CMake knows Emscripten (video, audio, joystick, power, filesystem; threads off). Its
+# three hundred configure checks, each a test compile, take minutes: their answers for this
+# emscripten are given beforehand (sdl2-emscripten-checks.cmake), and any check they miss still runs.
 cd "$S"/libsdl2-2.26.5+dfsg
-step sdl2-configure "${EMCMAKE[@]}" -S . -B build-em -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+step sdl2-configure "${EMCMAKE[@]}" -C "$HERE/sdl2-emscripten-checks.cmake" -S . -B build-em \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 step sdl2-build sh -c "cmake --build build-em -j $JOBS && cmake --install build-em"
 
 # zlib: its CMakeLists needs win32/zlib1.rc (gone from the +dfsg tarball) and renames zconf.h;
