@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Build times, pinned with taskset to CORES, ccache off:
 #   1. clean builds of CI's test build (scripts/test.sh's ASan + UBSan Debug build with the
-#      tests, in unity batches as .ci/run builds it): RUNS builds, each in a fresh folder; each
-#      wall time, the median, and for the last run the compile/link time by part and the
-#      longest steps from Ninja's log;
+#      tests with clang, in unity batches as .ci/run builds it): RUNS builds, each in a fresh
+#      folder; each wall time, the median, and for the last run the compile/link time by part
+#      and the longest steps from Ninja's log; then the peer, one such build with GCC;
 #   2. the developer's build (the same, file by file, as scripts/test.sh makes it): one clean
 #      build, then the rebuild after touching one file of the game, one of the engine, a header
 #      that few files include, and engine/scene/Node.h, which nearly every file includes; each
@@ -23,9 +23,9 @@ trap '[ "${KEEP:-0}" = 1 ] || rm -rf "$ROOT"' EXIT
 # scene graph's header.
 TOUCHED=(src/game/SceneGame.cpp engine/core/Director.cpp src/game/AutoPlayer.h engine/scene/Node.h)
 
-configure() { # folder, unity ON/OFF
-  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON \
-    -DPICNIC_WERROR=ON -DPICNIC_UNITY="$2" >/dev/null
+configure() { # folder, unity ON/OFF, C compiler, C++ compiler (scripts/test.sh's: clang)
+  cmake -S . -B "$1" -G Ninja -DCMAKE_C_COMPILER="${3:-clang}" -DCMAKE_CXX_COMPILER="${4:-clang++}" \
+    -DCMAKE_BUILD_TYPE=Debug -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON -DPICNIC_WERROR=ON -DPICNIC_UNITY="$2" >/dev/null
 }
 # Builds the folder pinned to CORES and prints the wall time in seconds.
 timed_build() {
@@ -38,7 +38,7 @@ timed_build() {
 # Ninja's log gains a line per step: the object files among those since line $2.
 compiled_since() { tail -n +"$(($2 + 1))" "$1/.ninja_log" | awk '$4 ~ /\.o$/' | wc -l; }
 
-echo "$(c++ --version | head -1); ninja $(ninja --version); $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$(clang++ --version | head -1); $(g++ --version | head -1); ninja $(ninja --version); $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "1. clean builds of CI's test build (unity batches):"
 times=()
 for run in $(seq "$RUNS"); do
@@ -52,6 +52,10 @@ done
 printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
   m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
   printf "median of %d: %.1f s (%.1f to %.1f s) on cores %s, -j%s\n", NR, m, v[1], v[NR], "'"$CORES"'", "'"$JOBS"'" }'
+gcc="$ROOT/unity-gcc"
+configure "$gcc" ON gcc g++
+echo "peer, the same build with GCC: $(timed_build "$gcc") s"
+rm -rf "$gcc"
 
 # Ninja's log: start and end in ms of every step; a step with several outputs has one line each.
 echo

@@ -12,10 +12,11 @@ PACKAGES=(
 )
 # Test-only: the test frameworks, SDL's test programs, a real X server with a window manager
 # and the tools that drive it, the desktop's validators and lintian, pmccabe for
-# scripts/complexity.sh, and ccache, through which the test builds reuse what an earlier run
-# compiled (the build uses it where it is installed).
+# scripts/complexity.sh, ccache, through which the test builds reuse what an earlier run
+# compiled (the build uses it where it is installed), and clang with its sanitizer runtimes,
+# which compiles the test build.
 TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
+  clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-tests
   xvfb openbox xdotool libx11-dev
   desktop-file-utils lintian pmccabe ccache
 )

@@ -18,9 +18,10 @@ bash scripts/web/wasm-deps.sh > "$BUILD/wasm-deps.log" 2>&1 &
 wasm_deps=$!
 trap 'kill "$wasm_deps" 2>/dev/null || true' EXIT
 # File by file, so that an edit rebuilds only what it touches; CI (.ci/run) builds in unity
-# batches (PICNIC_UNITY=ON), which is quicker from clean.
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON -DPICNIC_WERROR=ON \
-  -DPICNIC_UNITY="${PICNIC_UNITY:-OFF}"
+# batches (PICNIC_UNITY=ON), which is quicker from clean. With clang, which compiles the
+# sanitized build in half the time GCC takes (Release builds stay on the default compiler).
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DPICNIC_SANITIZE=ON -DPICNIC_TESTS=ON -DPICNIC_WERROR=ON -DPICNIC_UNITY="${PICNIC_UNITY:-OFF}"
 cmake --build "$BUILD" -j "$(nproc)"
 wait "$wasm_deps" || { cat "$BUILD/wasm-deps.log"; exit 1; }
 status=0

@@ -123,7 +123,7 @@ protected:
 TEST_F(GameOverBoxTest, ClosedItIsAClearLayerOverAHiddenCardLaidOutAroundTheCentre) {
     EXPECT_EQ(GameOverBox::getInstance(), box);
     EXPECT_EQ(box->getOpacity(), 0);
-    EXPECT_EQ(box->getColor(), eng::Rgb(0, 0, 0));
+    EXPECT_EQ(box->getColor(), (eng::Rgb{0, 0, 0}));
     EXPECT_EQ(box->getContentSize(), eng::Director::getInstance()->getVisibleSize());
     EXPECT_FALSE(p.content->isVisible());
     EXPECT_FALSE(box->isOpened());

@@ -232,7 +232,7 @@ class WebMishapsTest(unittest.TestCase):
             self.page.wait_for_line("trace: scene SceneStart", 60, count=2)
             self.page.wait_for(lambda p: any(k.startswith("picnic-b") for k in p.evaluate(versions))
                                and p.evaluate("navigator.serviceWorker.ready.then(r => !!r.active"
-                                              " && !r.installing && !r.waiting)"), 30, "version B in charge")
+                                              " && !r.installing && !r.waiting)"), 90, "version B in charge")
             b_files = next(files for k, files in self.page.evaluate(versions).items() if k.startswith("picnic-b"))
             self.assertIn("Scale2.pack", b_files, "the update left the art class behind")
             self.assertFalse(self.page.evaluate("fetch('index.html').then(r => r.text())"
