@@ -30,6 +30,13 @@ status=0
 # A short run of every fuzz target on its seeds and what earlier runs found.
 JOBS=$(nproc) bash scripts/fuzz.sh 3 || status=1
 
+# The tests build with clang; the game's own build (scripts/run.sh, the package) uses the
+# default compiler, GCC: the game must build with it too, warnings as errors.
+GCC_BUILD=$BUILD/gcc-release
+cmake -S . -B "$GCC_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPICNIC_TESTS=OFF -DPICNIC_WERROR=ON > /dev/null &&
+  cmake --build "$GCC_BUILD" -j "$(nproc)" --target picnic > "$BUILD/gcc-release.log" 2>&1 ||
+  { echo "== the game does not build with GCC:"; tail -40 "$BUILD/gcc-release.log"; status=1; }
+
 # The web build packs the Resources the test build has made.
 PICNIC_NATIVE_BUILD="$BUILD" bash scripts/web.sh
 # The browser tests side by side, one process per engine and Chromium's in two (they wait on

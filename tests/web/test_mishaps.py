@@ -12,7 +12,7 @@ import unittest
 
 import browser
 import engines
-from test_web import CONSENT_OK, PHONE, PLAY, SEEDED_GAME, SETTINGS_TEXT, css, luminance, native_scores
+from test_web import CONSENT_OK, PHONE, PLAY, SETTINGS_TEXT, css, luminance, native_scores
 
 SITE = os.environ.get("PICNIC_WEB_SITE", "")
 NATIVE = os.environ.get("PICNIC_NATIVE", "")
@@ -95,7 +95,9 @@ class WebMishapsTest(unittest.TestCase):
     @unittest.skipUnless(NATIVE, "needs PICNIC_NATIVE")
     def test_a_context_lost_mid_meal_comes_back_and_the_seeded_game_ends_as_the_native_one(self):
         self.page.emulate(*PHONE, scale=1)
-        self.page.goto(self.site.url(SEEDED_GAME + "&--trace&--stats"))
+        # Four frames played for each drawn, not thirty: the meal must outlast the loss, the
+        # restore and the looks at the picture, or the run is over and the canvas blank.
+        self.page.goto(self.site.url("--seed=7&--autoplay=1&--fast-forward=4&--trace&--stats"))
         self.page.wait_for_line("trace: sfx foodPut.mp3", 600)  # the guests are being fed
         width, height = self.page.evaluate("[Module.canvas.width, Module.canvas.height]")
         _, _, before = browser.decode_png(self.page.screenshot_png())
