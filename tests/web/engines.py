@@ -286,6 +286,10 @@ def free_port():
         return s.getsockname()[1]
 
 
+SESSION_ATTEMPTS = 3
+SESSION_SECONDS = 45
+
+
 class WebKit:
     """WebKitWebDriver on a private display; each page is a MiniBrowser session of its own
     (fresh storage and service workers)."""
@@ -322,10 +326,18 @@ class WebKit:
         return value if value is not None else {}
 
     def new_page(self, width=360, height=640, scale=1):
-        session = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
+        capabilities = {"capabilities": {"alwaysMatch": {
             "pageLoadStrategy": "none",
-            "webkitgtk:browserOptions": {"binary": MINIBROWSER, "args": ["--automation"]}}}})
-        return WebKitPage(self, session["sessionId"], width, height)
+            "webkitgtk:browserOptions": {"binary": MINIBROWSER, "args": ["--automation"]}}}}
+        # Now and then, on a busy machine, a MiniBrowser starts but its session never answers:
+        # another one is asked for.
+        for attempt in range(1, SESSION_ATTEMPTS + 1):
+            try:
+                session = self.call("POST", "/session", capabilities, timeout=SESSION_SECONDS)
+                return WebKitPage(self, session["sessionId"], width, height)
+            except (TimeoutError, urllib.error.URLError) as error:
+                if attempt == SESSION_ATTEMPTS or not isinstance(getattr(error, "reason", error), TimeoutError):
+                    raise
 
     def close(self):
         end_group(self.process)
