@@ -39,8 +39,9 @@ cmake -S . -B "$GCC_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPICNIC_TESTS=OF
 
 # The web build packs the Resources the test build has made.
 PICNIC_NATIVE_BUILD="$BUILD" bash scripts/web.sh
-# The browser tests side by side, one process per engine and Chromium's in two (they wait on
-# their browsers' frames more than they use the CPU); each report after the other. Debian's
+# The browser tests side by side, one process per engine and Chromium's in two (on two cores,
+# side by side, in a little over half the time they take one after the other); each report
+# after the other. Debian's
 # python3, which has python3-websocket.
 runs=("chromium:test_[!m]*.py" chromium:test_mishaps.py firefox:test_web.py webkit:test_web.py)
 pids=()

@@ -83,9 +83,13 @@ void Director::swapScene() {
     startScene(_running);
 }
 
+void Director::showRunningScenesPicture() {
+    if (_view && _running) _view->setPicture(_running->getContentSize(), _running->getBorderColor());
+}
+
 void Director::drawScene() {
     if (!_renderer) _renderer = std::make_unique<NullRenderer>();
-    if (_view && _running) _view->setPicture(_running->getContentSize(), _running->getBorderColor());
+    showRunningScenesPicture();
     _renderer->beginFrame();
     if (_running) _running->visit(*_renderer, AffineTransform::identity());
     _renderer->endFrame();
@@ -135,7 +139,7 @@ void Director::mainLoop(float dt) {
 void Director::playUndrawnFrame(float dt) {
     if (!_animating) return;
     runUpdates(dt);
-    if (_view && _running) _view->setPicture(_running->getContentSize(), _running->getBorderColor());
+    showRunningScenesPicture();
     if (_running) {
         NullRenderer none;
         none.beginFrame();

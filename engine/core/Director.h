@@ -80,6 +80,8 @@ private:
     void swapScene();
     // The parts of a frame before and after its drawing.
     void runUpdates(float dt);
+    // The view takes the running scene's size and border, drawn or not.
+    void showRunningScenesPicture();
     void finishFrame(float dt);
     Scene* _running = nullptr;
     Scene* _next = nullptr;
