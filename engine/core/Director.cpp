@@ -37,7 +37,7 @@ std::string sceneName(const Scene* scene) {
 void startScene(Scene* scene) {
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
-    trace("scene %s", sceneName(scene).c_str());
+    if (isTraceEnabled()) trace("scene %s", sceneName(scene).c_str());
 }
 } // namespace
 

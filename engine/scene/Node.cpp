@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <optional>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/actions/Action.h"
@@ -18,6 +21,31 @@ namespace eng {
 namespace {
 unsigned g_arrival = 0;
 constexpr float kPi = 3.14159265358979f;
+
+// A class name of plain identifiers ("4Node", "N3eng5LayerE") read without the demangler,
+// whose first run costs a phone milliseconds; nothing for any other shape.
+std::optional<std::string> readPlainMangledName(std::string_view mangled) {
+    const bool nested = !mangled.empty() && mangled.front() == 'N';
+    if (nested) {
+        if (mangled.back() != 'E') return std::nullopt;
+        mangled = mangled.substr(1, mangled.size() - 2);
+    }
+    std::string name;
+    while (!mangled.empty()) {
+        size_t length = 0;
+        auto [end, ec] = std::from_chars(mangled.data(), mangled.data() + mangled.size(), length);
+        const size_t digits = static_cast<size_t>(end - mangled.data());
+        if (ec != std::errc() || length == 0 || digits + length > mangled.size()) return std::nullopt;
+        std::string_view part = mangled.substr(digits, length);
+        // "_GLOBAL__N_1" is the anonymous namespace, which the demangler spells out.
+        if (part.rfind("_GLOBAL_", 0) == 0) return std::nullopt;
+        if (!name.empty()) name += "::";
+        name += part;
+        mangled.remove_prefix(digits + length);
+    }
+    if (name.empty() || (!nested && name.find("::") != std::string::npos)) return std::nullopt;
+    return name;
+}
 } // namespace
 
 Node::Node() = default;
@@ -284,10 +312,15 @@ void Node::draw(Renderer&, const AffineTransform&) {}
 
 std::string Node::getTypeName() const {
     const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled) ? demangled : mangled;
-    std::free(demangled);
+    std::string name;
+    if (auto plain = readPlainMangledName(mangled)) {
+        name = std::move(*plain);
+    } else {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        name = (status == 0 && demangled) ? demangled : mangled;
+        std::free(demangled);
+    }
     if (name.rfind("eng::", 0) == 0) name.erase(0, 5);
     return name;
 }

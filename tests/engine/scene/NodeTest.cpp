@@ -12,6 +12,19 @@
 
 using namespace eng;
 
+// Classes outside the anonymous namespace, as the game's are, for their type names.
+namespace type_names {
+struct Outer {
+    struct Inner : Node {};
+};
+template <class T>
+struct Holder : Node {};
+namespace {
+struct Hidden : Node {};
+} // namespace
+} // namespace type_names
+struct GlobalNode : Node {};
+
 namespace {
 
 void expectRect(const Rect& r, float x, float y, float w, float h) {
@@ -237,9 +250,16 @@ TEST_F(NodeTest, RemovingWithoutCleanupKeepsActions) {
     root->onExit();
 }
 
-TEST_F(NodeTest, TypeNameLeavesOutTheEngineNamespace) {
-    EXPECT_EQ(Node::create()->getTypeName(), "Node");
+TEST_F(NodeTest, TypeNameReadsEveryShapeOfClassName) {
+    EXPECT_EQ(Node::create()->getTypeName(), "Node"); // the engine's namespace is left out
     EXPECT_EQ(Layer::create()->getTypeName(), "Layer");
+    const std::pair<std::unique_ptr<Node>, const char*> cases[] = {
+        {std::make_unique<GlobalNode>(), "GlobalNode"},
+        {std::make_unique<type_names::Outer::Inner>(), "type_names::Outer::Inner"},
+        {std::make_unique<type_names::Holder<int>>(), "type_names::Holder<int>"},
+        {std::make_unique<type_names::Hidden>(), "type_names::(anonymous namespace)::Hidden"},
+    };
+    for (const auto& [node, name] : cases) EXPECT_EQ(node->getTypeName(), name);
 }
 
 TEST_F(NodeTest, AddingANodeThatHasAParentIsALoudMistake) {
