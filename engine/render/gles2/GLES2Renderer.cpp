@@ -76,8 +76,9 @@ bool GLES2Renderer::init(std::string& error) {
         error = "no current GL context";
         return false;
     }
-    if (!_plain.build(kVertexShader, kPlainFragmentShader, error)) return false;
-    if (!_alphaTest.build(kVertexShader, kAlphaTestFragmentShader, error)) return false;
+    if (!ShaderProgram::buildAll(kVertexShader,
+                                 {{&_plain, kPlainFragmentShader}, {&_alphaTest, kAlphaTestFragmentShader}}, error))
+        return false;
     _plainProjection = _plain.uniform("u_projection");
     _alphaProjection = _alphaTest.uniform("u_projection");
     _alphaThreshold = _alphaTest.uniform("u_alphaThreshold");

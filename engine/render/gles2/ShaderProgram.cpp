@@ -5,6 +5,9 @@
 namespace eng::gles2 {
 namespace {
 
+// The most programs one buildAll makes.
+constexpr size_t kMaxRecipes = 8;
+
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
     if (isProgram)
@@ -20,18 +23,49 @@ std::string infoLog(GLuint object, bool isProgram) {
     return std::string(text.data());
 }
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+GLuint queueCompile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+bool compiled(GLuint shader, GLenum type, std::string& error) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + infoLog(shader, false);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    if (ok == GL_TRUE) return true;
+    error = (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + infoLog(shader, false);
+    return false;
+}
+
+GLuint queueLink(GLuint vertexShader, GLuint fragmentShader) {
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glBindAttribLocation(program, kPosition, "a_position");
+    glBindAttribLocation(program, kTexCoord, "a_texCoord");
+    glBindAttribLocation(program, kColor, "a_color");
+    glLinkProgram(program);
+    return program;
+}
+
+bool linked(GLuint program, std::string& error) {
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return true;
+    error = "link: " + infoLog(program, true);
+    return false;
+}
+
+// Whether every shader compiled and every program linked, the first failure's message in error.
+bool allBuilt(GLuint vertexShader, const GLuint* fragmentShaders, const GLuint* programs, size_t count,
+              std::string& error) {
+    if (!compiled(vertexShader, GL_VERTEX_SHADER, error)) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!compiled(fragmentShaders[i], GL_FRAGMENT_SHADER, error)) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!linked(programs[i], error)) return false;
+    return true;
 }
 
 } // namespace
@@ -40,33 +74,33 @@ ShaderProgram::~ShaderProgram() {
     if (_program) glDeleteProgram(_program);
 }
 
-bool ShaderProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fs) {
-        glDeleteShader(vs);
+bool ShaderProgram::buildAll(const char* vertexSource, std::initializer_list<Recipe> recipes, std::string& error) {
+    if (recipes.size() > kMaxRecipes) {
+        error = "too many programs at once";
         return false;
     }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, kPosition, "a_position");
-    glBindAttribLocation(program, kTexCoord, "a_texCoord");
-    glBindAttribLocation(program, kColor, "a_color");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = "link: " + infoLog(program, true);
-        glDeleteProgram(program);
-        return false;
+    // Everything is queued before any status is read: each read waits for the GPU (in a
+    // browser, a round trip to its process), so they come once, after all the work.
+    GLuint fragmentShaders[kMaxRecipes] = {};
+    GLuint programs[kMaxRecipes] = {};
+    const GLuint vertexShader = queueCompile(GL_VERTEX_SHADER, vertexSource);
+    size_t count = 0;
+    for (const Recipe& recipe : recipes)
+        fragmentShaders[count++] = queueCompile(GL_FRAGMENT_SHADER, recipe.fragmentSource);
+    for (size_t i = 0; i < count; ++i) programs[i] = queueLink(vertexShader, fragmentShaders[i]);
+    const bool ok = allBuilt(vertexShader, fragmentShaders, programs, count, error);
+    glDeleteShader(vertexShader);
+    for (size_t i = 0; i < count; ++i) glDeleteShader(fragmentShaders[i]);
+    size_t i = 0;
+    for (const Recipe& recipe : recipes) {
+        if (!ok) {
+            glDeleteProgram(programs[i++]);
+            continue;
+        }
+        if (recipe.program->_program) glDeleteProgram(recipe.program->_program);
+        recipe.program->_program = programs[i++];
     }
-    if (_program) glDeleteProgram(_program);
-    _program = program;
-    return true;
+    return ok;
 }
 
 GLint ShaderProgram::uniform(const char* name) const { return glGetUniformLocation(_program, name); }

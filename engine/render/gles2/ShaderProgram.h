@@ -4,6 +4,7 @@
 #pragma once
 #include <GLES2/gl2.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace eng::gles2 {
@@ -17,8 +18,13 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // False with the compiler's or linker's message in error.
-    bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    struct Recipe {
+        ShaderProgram* program;
+        const char* fragmentSource;
+    };
+    // Builds each program from one shared vertex shader and its own fragment shader. False with
+    // the compiler's or linker's message in error, and then no program has changed.
+    static bool buildAll(const char* vertexSource, std::initializer_list<Recipe> recipes, std::string& error);
     // Forgets the program without a GL call: its context is gone (a lost WebGL context).
     void abandon() { _program = 0; }
     GLuint id() const { return _program; }
