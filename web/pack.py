@@ -3,19 +3,28 @@
 [{"path", "size"}] and then every file's bytes in index order. The page unpacks it into the
 virtual file system under the given prefix. --only takes just the named files (by their paths in
 the folder, comma-separated), --skip all but those: the splash's pictures and the rest of an art
-class travel apart.
-Usage: pack.py FOLDER PREFIX OUT [--only NAMES | --skip NAMES]"""
+class travel apart. --stored-png re-encodes every PNG uncompressed (stored_png.py): for the
+splash, whose pictures the game decodes before its first frame.
+Usage: pack.py FOLDER PREFIX OUT [--only NAMES | --skip NAMES] [--stored-png]"""
 import json
 import os
 import struct
 import sys
 
+import stored_png
+
+USAGE = "usage: pack.py FOLDER PREFIX OUT [--only NAMES | --skip NAMES] [--stored-png]"
+
 
 def main():
-    if len(sys.argv) not in (4, 6) or (len(sys.argv) == 6 and sys.argv[4] not in ("--only", "--skip")):
-        sys.exit("usage: pack.py FOLDER PREFIX OUT [--only NAMES | --skip NAMES]")
-    folder, prefix, out = sys.argv[1:4]
-    mode, names = (sys.argv[4], set(sys.argv[5].split(","))) if len(sys.argv) == 6 else ("--skip", set())
+    args = sys.argv[1:]
+    store_png = "--stored-png" in args
+    if store_png:
+        args.remove("--stored-png")
+    if len(args) not in (3, 5) or (len(args) == 5 and args[3] not in ("--only", "--skip")):
+        sys.exit(USAGE)
+    folder, prefix, out = args[:3]
+    mode, names = (args[3], set(args[4].split(","))) if len(args) == 5 else ("--skip", set())
     missing = names - {os.path.relpath(os.path.join(r, f), folder).replace(os.sep, "/")
                        for r, _, fs in os.walk(folder) for f in fs}
     if missing:
@@ -30,6 +39,11 @@ def main():
                 continue
             with open(full, "rb") as f:
                 data = f.read()
+            if store_png and name.endswith(".png"):
+                try:
+                    data = stored_png.stored(data)
+                except ValueError as error:
+                    sys.exit(f"pack.py: {full}: {error}")
             entries.append({"path": prefix + "/" + rel, "size": len(data)})
             blobs.append(data)
     index = json.dumps(entries, separators=(",", ":")).encode()
