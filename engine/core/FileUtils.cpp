@@ -1,14 +1,19 @@
 #include "engine/core/FileUtils.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 
 namespace fs = std::filesystem;
 
 namespace {
+// How much more a read of a file of unknown size asks for each time.
+constexpr size_t kReadStep = 64 * 1024;
+
 bool isRegularFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
@@ -82,19 +87,28 @@ bool FileUtils::isFileExist(const std::string& filename) const { return !fullPat
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    // In one read where the size is known; a pipe or the like streams.
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        in.clear();
-        in.seekg(0);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The C library's own calls, in one read where the size is known: in a browser each call
+    // crosses into the page's file system, and a stream would cross once per small buffer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat info {};
+    std::vector<uint8_t> bytes;
+    size_t used = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.resize(static_cast<size_t>(info.st_size));
+    for (;;) {
+        // A pipe or the like, or a file that grew, streams on in steps of kReadStep.
+        if (used == bytes.size()) bytes.resize(used + kReadStep);
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            const bool failed = got < 0;
+            ::close(fd);
+            if (failed) return {};
+            bytes.resize(used);
+            return bytes;
+        }
+        used += static_cast<size_t>(got);
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
-    return bytes;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {

@@ -1,10 +1,9 @@
 #include "engine/core/Translations.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/core/FileUtils.h"
 #include "engine/platform/Language.h"
 
 namespace eng {
@@ -31,15 +30,13 @@ bool Translations::load(const std::string& language, const std::string& root, st
             error = file.string() + ": larger than a catalogue can be";
             return false;
         }
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (!in) {
+        const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(file.string());
+        if (bytes.empty()) {
             error = file.string() + ": cannot be read";
             return false;
         }
         std::string why;
-        auto catalog = MessageCatalog::parse(bytes.str(), why);
+        auto catalog = MessageCatalog::parse(std::string(bytes.begin(), bytes.end()), why);
         if (!catalog) {
             error = file.string() + ": " + why;
             return false;

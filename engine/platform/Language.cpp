@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
+#include <string_view>
 
 #ifndef PICNIC_LANGUAGES
 #error "PICNIC_LANGUAGES names the languages of the catalogues (engine/CMakeLists.txt reads po/LINGUAS)"
@@ -13,8 +13,12 @@ namespace eng {
 const std::vector<std::string>& availableLanguages() {
     static const std::vector<std::string> languages = [] {
         std::vector<std::string> out;
-        std::istringstream in(PICNIC_LANGUAGES);
-        for (std::string code; in >> code;) out.push_back(code);
+        std::string_view rest = PICNIC_LANGUAGES;
+        while (!rest.empty()) {
+            const size_t end = std::min(rest.find(' '), rest.size());
+            if (end > 0) out.emplace_back(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
         std::sort(out.begin(), out.end());
         return out;
     }();

@@ -91,6 +91,16 @@ TEST_F(FileUtilsTest, AbsolutePathsAreTakenAsTheyAre) {
     EXPECT_EQ(files->fullPathForFilename((root / "abs").string()), "");
 }
 
+TEST_F(FileUtilsTest, ReadsWholeFilesOfEverySize) {
+    FileUtils* files = FileUtils::getInstance();
+    for (size_t size : {size_t{0}, size_t{1}, size_t{65536}, size_t{3 * 65536 + 7}}) {
+        std::string data(size, '\0');
+        for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
+        const std::string path = put("sizes/" + std::to_string(size) + ".bin", data);
+        EXPECT_EQ(files->getDataFromFile(path), std::vector<uint8_t>(data.begin(), data.end())) << size;
+    }
+}
+
 TEST_F(FileUtilsTest, TheDefaultSearchPathFollowsTheResourceRootUntilTheListIsChanged) {
     FileUtils* files = FileUtils::getInstance();
     files->setDefaultResourceRoot("/first");
