@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git mold
   libsdl2-dev libsdl2-mixer-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libpng-dev zlib1g-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
+  libpng-dev zlib1g-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev
   librsvg2-dev libcairo2-dev libfreetype-dev libmp3lame-dev
   fonts-comic-neue fonts-sil-andika fonts-dejavu-core gettext appstream
 )

@@ -1,5 +1,5 @@
 # The libraries of the web build: the static wasm libraries that scripts/web/wasm-deps.sh built
-# into PICNIC_WASM_PREFIX, and Debian's header-only JSON and CLI11, under the imported names of
+# into PICNIC_WASM_PREFIX, and Debian's header-only JSON, under the imported names of
 # the native build. The .a files are linked by path: emcc takes -lSDL2_mixer for its own port
 # and tries to download it. GL ES 2 and EGL are emscripten's own (WebGL).
 if(NOT PICNIC_WASM_PREFIX OR NOT EXISTS ${PICNIC_WASM_PREFIX}/lib/libSDL2.a)
@@ -23,26 +23,25 @@ picnic_wasm_library(PkgConfig::PUGIXML INCLUDE ${W}/include LIBS ${W}/lib/libpug
 picnic_wasm_library(PkgConfig::GLES2)
 picnic_wasm_library(PkgConfig::EGL)
 
-# Header-only libraries: only their own folders, never the whole of /usr/include (its C library
-# headers are not emscripten's).
+# The header-only JSON library: only its own folder, never the whole of /usr/include (its C
+# library headers are not emscripten's). Without exceptions (below) its errors abort; the scene
+# dump only builds JSON and writes it with bad UTF-8 replaced, which does not fail.
 set(HEADERS ${CMAKE_BINARY_DIR}/header-only)
-foreach(dir nlohmann CLI)
-  if(NOT EXISTS /usr/include/${dir})
-    message(FATAL_ERROR "/usr/include/${dir} is missing (nlohmann-json3-dev, libcli11-dev)")
-  endif()
-  file(MAKE_DIRECTORY ${HEADERS})
-  file(CREATE_LINK /usr/include/${dir} ${HEADERS}/${dir} SYMBOLIC)
-endforeach()
+if(NOT EXISTS /usr/include/nlohmann)
+  message(FATAL_ERROR "/usr/include/nlohmann is missing (nlohmann-json3-dev)")
+endif()
+file(MAKE_DIRECTORY ${HEADERS})
+file(CREATE_LINK /usr/include/nlohmann ${HEADERS}/nlohmann SYMBOLIC)
 picnic_wasm_library(nlohmann_json::nlohmann_json INCLUDE ${HEADERS})
-picnic_wasm_library(CLI11::CLI11 INCLUDE ${HEADERS})
 
 # Small code for a phone's download, measured with bench/web_page.py against the frame rates and
 # the first frame (picnic.wasm brotli-compressed: -O3 543 KB, -Os 517, -Oz 513, -Oz with
 # link-time optimisation 499, and exceptions only where they are caught 490, emmalloc 487, at
-# the time): -Oz with LTO, and exceptions only in the command line's parser (CLI11 reports
-# errors by them: engine/CMakeLists.txt); elsewhere every call that might throw would pay for a
-# way to unwind through it. emmalloc, the small allocator, is chosen in web/CMakeLists.txt.
+# the time; later 501 with exceptions in the command line's parser and 455 with none): -Oz
+# with LTO, and no C++ exceptions at all: -fno-exceptions, so that a throw or a try does not
+# even compile. With them, a call that might throw pays for a way to unwind through it, through
+# a JavaScript wrapper. emmalloc, the small allocator, is chosen in web/CMakeLists.txt.
 set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
-add_compile_options(-flto)
-add_link_options(-flto -fexceptions)
+add_compile_options(-flto -fno-exceptions)
+add_link_options(-flto)

@@ -1,8 +1,12 @@
 #include "engine/platform/CommandLine.h"
 
-#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <iostream>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "engine/platform/Language.h"
 #include "engine/platform/WebAddress.h"
@@ -26,111 +30,297 @@ std::optional<Size> parseFrameSize(const std::string& text) {
 
 namespace {
 
-// The options CLI11 reads as text or a wide number first, checked and turned into Options after.
-struct RawOptions {
-    std::string frameSize, music, sound;
-    int64_t seed = -1;
+// The most whole games --autoplay plays.
+constexpr int64_t MAX_AUTOPLAY_GAMES = 1000000;
+// Where the descriptions start in --help.
+constexpr int HELP_COLUMN = 30;
+// Stands in an option's help for the list of language codes.
+constexpr std::string_view LANGUAGES_MARK = "{languages}";
+
+// The options, and the two requests that end the run before it starts.
+struct Parsed : Options {
+    bool help = false;
+    bool version = false;
 };
 
-// Where and how the run happens: window or not, its size, seed, script and files.
-void addRunOptions(CLI::App& app, Options& options, RawOptions& raw) {
-    app.add_flag("--headless", options.headless,
-                 "No window: offscreen drawing when available, frames of 1/60 s as fast as possible (default: off)");
-    app.add_option("--frame-size", raw.frameSize,
-                   "Frame size in pixels, WxH (default: a 9:16 window fitted to the screen; 480x854 headless)");
-    app.add_option("--seed", raw.seed,
-                   "Seed the random generator and fix the clock to N + simulated seconds (default: none)")
-        ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
-    app.add_option("--fast-forward", options.fastForward,
-                   "Play N frames for each one drawn: the game runs N times as fast (default: 1)")
-        ->check(CLI::Range(1, kMaxFastForward));
-    app.add_option("--script", options.script,
-                   "Run an automation script (- for standard input), then exit (default: none)")
-        ->check([](const std::string& file) -> std::string {
-            if (file == "-") return {};
-            return CLI::ExistingFile(file);
-        });
-    app.add_option(
-        "--settings", options.settingsFile,
-        "The settings file (default: $XDG_CONFIG_HOME/picnic/settings.txt, else ~/.config/picnic/settings.txt)");
-    app.add_option("--resources", options.resourcesDir,
-                   "The folder that holds Resources (default: beside the executable, then the install's share/picnic)")
-        ->check(CLI::ExistingDirectory);
+// What is wrong with a value, said after the option's name; empty when it is good.
+using Problem = std::string;
+
+Problem existingFile(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return "File does not exist: " + path;
+    if (std::filesystem::is_directory(status)) return "File is actually a directory: " + path;
+    return {};
 }
 
-// The switches of the sound and the window.
-void addWindowAndSoundOptions(CLI::App& app, Options& options, RawOptions& raw) {
-    app.add_option("--music", raw.music, "Turn the music on or off, and keep it so (default: as last set; on at first)")
-        ->check(CLI::IsMember({"on", "off"}));
-    app.add_option("--sound", raw.sound,
-                   "Turn the sound effects on or off, and keep it so (default: as last set; on at first)")
-        ->check(CLI::IsMember({"on", "off"}));
-    app.add_flag("--fullscreen", options.fullscreen,
-                 "Start in full screen; F11 or Alt+Enter toggles it (default: off)");
-    app.add_flag("--run-unfocused", options.runUnfocused,
-                 "Keep playing while another window has the focus (default: off, the game pauses)");
+Problem existingDirectory(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return "Directory does not exist: " + path;
+    if (!std::filesystem::is_directory(status)) return "Directory is actually a file: " + path;
+    return {};
 }
 
-// What the run logs, who plays it and what it talks to.
-void addPlayAndLogOptions(CLI::App& app, Options& options) {
-    app.add_flag("--trace", options.trace, "Write platform trace lines (trace: ...) (default: off)");
-    app.add_flag("--quiet", options.quiet,
-                 "No debug log on standard output; errors still go to standard error (default: off)");
-    app.add_option("--autoplay", options.autoplayGames, "Play N whole games, then quit (default: none)")
-        ->check(CLI::Range(1, 1000000));
-    app.add_option("--ad-server", options.adServer,
-                   "The ad server's address, http or https (default: the built-in address)")
-        ->check([](const std::string& url) -> std::string {
-            if (isWebAddress(url)) return {};
-            return "expected an http:// or https:// address";
-        });
-    app.add_option("--language", options.language,
-                   "Speak this language: " + availableLanguagesText() +
-                       " (default: the first of LANGUAGE, LC_ALL, LC_MESSAGES, LANG we have; else en)")
-        ->check([](const std::string& code) -> std::string {
-            if (isAvailableLanguage(code)) return {};
-            return "unknown language '" + code + "'; the languages are " + availableLanguagesText();
-        });
-    app.add_flag("--stats", options.stats, "Log frames per second, draw calls and quads once a second (default: off)");
+Problem onOrOff(const std::string& word, std::optional<bool>& into) {
+    if (word != "on" && word != "off") return word + " not in {on,off}";
+    into = word == "on";
+    return {};
 }
 
-// The options that needed their text read first; a bad frame size throws as CLI11 does.
-void finishOptions(const RawOptions& raw, Options& options) {
-    if (!raw.frameSize.empty()) {
-        auto size = parseFrameSize(raw.frameSize);
-        if (!size)
-            throw CLI::ValidationError("--frame-size", "expected WxH in whole pixels, got '" + raw.frameSize + "'");
-        options.frameSize = *size;
+// One option: its name, what it takes and where it goes. A switch sets `flag`; an option with
+// a value gives it to `text`, which checks and keeps it, or, a whole number of [min, max], to
+// `number`.
+struct OptionSpec {
+    std::string_view name;
+    std::string_view alias = {}; // a short name, or none
+    const char* value = nullptr; // the value's name in the help (N, FILE); null for a switch
+    const char* help = "";
+    bool Parsed::*flag = nullptr;
+    Problem (*text)(const std::string&, Parsed&) = nullptr;
+    void (*number)(int64_t, Parsed&) = nullptr;
+    int64_t min = 0, max = 0;
+};
+
+// In the order --help lists them.
+constexpr OptionSpec kOptions[] = {
+    {.name = "--help", .alias = "-h", .help = "Print this help message and exit", .flag = &Parsed::help},
+    {.name = "--version", .help = "Print the version and exit", .flag = &Parsed::version},
+    {.name = "--headless",
+     .help = "No window: offscreen drawing when available, frames of 1/60 s as fast as possible (default: off)",
+     .flag = &Parsed::headless},
+    {.name = "--frame-size",
+     .value = "WxH",
+     .help = "Frame size in pixels, WxH (default: a 9:16 window fitted to the screen; 480x854 headless)",
+     .text = [](const std::string& value, Parsed& into) -> Problem {
+         into.frameSize = parseFrameSize(value);
+         return into.frameSize ? "" : "expected WxH in whole pixels, got '" + value + "'";
+     }},
+    {.name = "--seed",
+     .value = "N",
+     .help = "Seed the random generator and fix the clock to N + simulated seconds (default: none)",
+     .number = [](int64_t n, Parsed& into) { into.seed = static_cast<uint32_t>(n); },
+     .min = 0,
+     .max = UINT32_MAX},
+    {.name = "--fast-forward",
+     .value = "N",
+     .help = "Play N frames for each one drawn: the game runs N times as fast (default: 1)",
+     .number = [](int64_t n, Parsed& into) { into.fastForward = static_cast<int>(n); },
+     .min = 1,
+     .max = kMaxFastForward},
+    {.name = "--script",
+     .value = "FILE",
+     .help = "Run an automation script (- for standard input), then exit (default: none)",
+     .text = [](const std::string& file, Parsed& into) -> Problem {
+         into.script = file;
+         return file == "-" ? "" : existingFile(file);
+     }},
+    {.name = "--settings",
+     .value = "FILE",
+     .help = "The settings file (default: $XDG_CONFIG_HOME/picnic/settings.txt, else ~/.config/picnic/settings.txt)",
+     .text = [](const std::string& file, Parsed& into) -> Problem {
+         into.settingsFile = file;
+         return {};
+     }},
+    {.name = "--resources",
+     .value = "DIR",
+     .help = "The folder that holds Resources (default: beside the executable, then the install's share/picnic)",
+     .text = [](const std::string& dir, Parsed& into) -> Problem {
+         into.resourcesDir = dir;
+         return existingDirectory(dir);
+     }},
+    {.name = "--music",
+     .value = "on|off",
+     .help = "Turn the music on or off, and keep it so (default: as last set; on at first)",
+     .text = [](const std::string& word, Parsed& into) { return onOrOff(word, into.music); }},
+    {.name = "--sound",
+     .value = "on|off",
+     .help = "Turn the sound effects on or off, and keep it so (default: as last set; on at first)",
+     .text = [](const std::string& word, Parsed& into) { return onOrOff(word, into.sound); }},
+    {.name = "--fullscreen",
+     .help = "Start in full screen; F11 or Alt+Enter toggles it (default: off)",
+     .flag = &Parsed::fullscreen},
+    {.name = "--run-unfocused",
+     .help = "Keep playing while another window has the focus (default: off, the game pauses)",
+     .flag = &Parsed::runUnfocused},
+    {.name = "--trace", .help = "Write platform trace lines (trace: ...) (default: off)", .flag = &Parsed::trace},
+    {.name = "--quiet",
+     .help = "No debug log on standard output; errors still go to standard error (default: off)",
+     .flag = &Parsed::quiet},
+    {.name = "--autoplay",
+     .value = "N",
+     .help = "Play N whole games, then quit (default: none)",
+     .number = [](int64_t n, Parsed& into) { into.autoplayGames = static_cast<int>(n); },
+     .min = 1,
+     .max = MAX_AUTOPLAY_GAMES},
+    {.name = "--ad-server",
+     .value = "URL",
+     .help = "The ad server's address, http or https (default: the built-in address)",
+     .text = [](const std::string& url, Parsed& into) -> Problem {
+         into.adServer = url;
+         return isWebAddress(url) ? "" : "expected an http:// or https:// address";
+     }},
+    {.name = "--language",
+     .value = "CODE",
+     .help = "Speak this language: {languages} (default: the first of LANGUAGE, LC_ALL, LC_MESSAGES, LANG we have; "
+             "else en)",
+     .text = [](const std::string& code, Parsed& into) -> Problem {
+         into.language = code;
+         if (isAvailableLanguage(code)) return {};
+         return "unknown language '" + code + "'; the languages are " + availableLanguagesText();
+     }},
+    {.name = "--stats",
+     .help = "Log frames per second, draw calls and quads once a second (default: off)",
+     .flag = &Parsed::stats},
+};
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name || (!spec.alias.empty() && name == spec.alias)) return &spec;
+    return nullptr;
+}
+
+// A switch's value after '=': none, or a yes or a no as people write them.
+std::optional<bool> switchValue(std::string_view word) {
+    std::string lower(word);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* yes : {"", "1", "true", "yes", "on", "enable", "t", "y"})
+        if (lower == yes) return true;
+    for (const char* no : {"0", "false", "no", "off", "disable", "f", "n"})
+        if (lower == no) return false;
+    return std::nullopt;
+}
+
+// Decimal: no '+', no spaces, no other base.
+std::optional<int64_t> wholeNumber(std::string_view text) {
+    int64_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, n);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return n;
+}
+
+Problem takeValue(const OptionSpec& spec, const std::string& value, Parsed& into) {
+    if (spec.text) return spec.text(value, into);
+    const auto n = wholeNumber(value);
+    if (!n || *n < spec.min || *n > spec.max)
+        return "Value " + value + " not in range " + std::to_string(spec.min) + " to " + std::to_string(spec.max);
+    spec.number(*n, into);
+    return {};
+}
+
+// The walk over the arguments, left to right.
+struct Walk {
+    Parsed parsed;
+    std::string problem;                  // the first bad value, with its option's name
+    std::string stray;                    // the first argument that is none of our options
+    std::vector<const OptionSpec*> given; // the options with a value seen so far
+};
+
+void noteProblem(Walk& walk, const OptionSpec& spec, const Problem& problem) {
+    if (!problem.empty() && walk.problem.empty()) walk.problem = std::string(spec.name) + ": " + problem;
+}
+
+// `value` is what follows '=', or the next argument; none when there is neither.
+void readValue(Walk& walk, const OptionSpec& spec, const std::optional<std::string>& value) {
+    if (std::find(walk.given.begin(), walk.given.end(), &spec) != walk.given.end())
+        return noteProblem(walk, spec, "given more than once");
+    walk.given.push_back(&spec);
+    if (!value) return noteProblem(walk, spec, std::string("missing its value ") + spec.value);
+    noteProblem(walk, spec, takeValue(spec, *value, walk.parsed));
+}
+
+void readSwitch(Walk& walk, const OptionSpec& spec, const std::string& word) {
+    const auto on = switchValue(word);
+    if (!on) return noteProblem(walk, spec, "takes no value, or true or false; got '" + word + "'");
+    walk.parsed.*spec.flag = *on;
+}
+
+// Reads the argument at `at`, and the next one too when it is an option's value; returns where
+// the next one to read is. "--name=value" splits at the first '='; "--name=" gives no value.
+int readArgument(Walk& walk, int at, int argc, const char* const* argv) {
+    const std::string_view argument = argv[at];
+    const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string_view::npos;
+    const OptionSpec* spec = findOption(argument.substr(0, equals));
+    if (!spec) {
+        if (walk.stray.empty()) walk.stray = argument;
+        return at + 1;
     }
-    if (raw.seed >= 0) options.seed = static_cast<uint32_t>(raw.seed);
-    if (!raw.music.empty()) options.music = raw.music == "on";
-    if (!raw.sound.empty()) options.sound = raw.sound == "on";
+    const bool hasEquals = equals != std::string_view::npos;
+    const std::string attached = hasEquals ? std::string(argument.substr(equals + 1)) : "";
+    if (spec->flag) {
+        readSwitch(walk, *spec, attached);
+    } else if (hasEquals) {
+        readValue(walk, *spec, attached.empty() ? std::nullopt : std::optional(attached));
+    } else {
+        readValue(walk, *spec, at + 1 < argc ? std::optional<std::string>(argv[++at]) : std::nullopt);
+    }
+    return at + 1;
+}
+
+Walk walkArguments(int argc, const char* const* argv) {
+    Walk walk;
+    for (int at = 1; at < argc;) {
+        if (std::string_view(argv[at]) == "--") { // the end of the options: whatever follows is stray
+            if (walk.stray.empty() && at + 1 < argc) walk.stray = argv[at + 1];
+            break;
+        }
+        at = readArgument(walk, at, argc, argv);
+    }
+    return walk;
+}
+
+std::string optionLabel(const OptionSpec& spec) {
+    std::string label = spec.alias.empty() ? "" : std::string(spec.alias) + ", ";
+    label += spec.name;
+    if (spec.value) label += std::string(" ") + spec.value;
+    if (spec.number) label += " (" + std::to_string(spec.min) + " to " + std::to_string(spec.max) + ")";
+    return label;
+}
+
+void printHelp() {
+    std::fputs("Picnic: lay the table for three guests, then feed them before the insects do.\n"
+               "Usage: picnic [OPTIONS]\n\nOptions:\n",
+               stdout);
+    for (const OptionSpec& spec : kOptions) {
+        const std::string label = optionLabel(spec);
+        std::string help = spec.help;
+        if (const size_t mark = help.find(LANGUAGES_MARK); mark != std::string::npos)
+            help.replace(mark, LANGUAGES_MARK.size(), availableLanguagesText());
+        // A label too long for its column has the description on the next line.
+        if (static_cast<int>(label.size()) < HELP_COLUMN - 2)
+            std::fprintf(stdout, "  %-*s%s\n", HELP_COLUMN - 2, label.c_str(), help.c_str());
+        else
+            std::fprintf(stdout, "  %s\n%*s%s\n", label.c_str(), HELP_COLUMN, "", help.c_str());
+    }
+    std::fflush(stdout);
+}
+
+std::nullopt_t refuse(const std::string& problem, int& exitStatus) {
+    std::fprintf(stderr, "picnic: %s\nRun with --help for the options.\n", problem.c_str());
+    exitStatus = 2;
+    return std::nullopt;
 }
 
 } // namespace
 
+// --version wins over everything, a bad value over --help, and --help over a stray argument.
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, int& exitStatus) {
-    Options options;
-    CLI::App app{"Picnic: lay the table for three guests, then feed them before the insects do."};
-    app.name("picnic");
-    app.set_version_flag("--version", "picnic " PICNIC_VERSION, "Print the version and exit");
-    RawOptions raw;
-    addRunOptions(app, options, raw);
-    addWindowAndSoundOptions(app, options, raw);
-    addPlayAndLogOptions(app, options);
-    try {
-        app.parse(argc, argv);
-        finishOptions(raw, options);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) {
-            exitStatus = app.exit(e);
-            return std::nullopt;
-        }
-        std::cerr << "picnic: " << e.what() << "\nRun with --help for the options.\n";
-        exitStatus = 2;
+    Walk walk = walkArguments(argc, argv);
+    if (walk.parsed.version) {
+        std::fputs("picnic " PICNIC_VERSION "\n", stdout);
+        std::fflush(stdout);
+        exitStatus = 0;
         return std::nullopt;
     }
-    return options;
+    if (!walk.problem.empty()) return refuse(walk.problem, exitStatus);
+    if (walk.parsed.help) {
+        printHelp();
+        exitStatus = 0;
+        return std::nullopt;
+    }
+    if (!walk.stray.empty()) return refuse("The following argument was not expected: " + walk.stray, exitStatus);
+    return Options(std::move(walk.parsed));
 }
 
 } // namespace eng

@@ -1,5 +1,5 @@
-// The command line of the game executable, read with CLI11 into plain options. Validates
-// every value; it starts nothing itself.
+// The command line of the game executable, read into plain options by a small parser of our own
+// (a table of the options). Validates every value; it starts nothing itself.
 #pragma once
 #include <cstdint>
 #include <optional>
