@@ -1,9 +1,9 @@
 #include "engine/core/FontCache.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "engine/base/Log.h"
@@ -159,10 +159,12 @@ std::unique_ptr<BMFont> parse(const std::string& text, const std::filesystem::pa
     font->file = path.string();
     FontFile f;
     f.font = font.get();
-    std::istringstream in(text);
-    std::string raw;
-    for (int number = 1; std::getline(in, raw); ++number) {
-        const Line line = splitLine(raw);
+    size_t at = 0;
+    for (int number = 1; at < text.size(); ++number) {
+        // Line by line, as getline reads them: the last needs no newline.
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const Line line = splitLine(text.substr(at, end - at));
+        at = end + 1;
         std::string wrong = line.tag == "common"    ? readCommon(line, f)
                             : line.tag == "page"    ? readPage(line, f)
                             : line.tag == "char"    ? readChar(line, f)

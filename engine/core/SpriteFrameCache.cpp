@@ -233,10 +233,10 @@ void SpriteFrameCache::addFrames(const Sheet& sheet, Texture2D* texture) {
     // Our own atlases name a white texel; others have none, and a bad one is ignored.
     const float tw = static_cast<float>(texture->getPixelsWide());
     const float th = static_cast<float>(texture->getPixelsHigh());
-    float wx = 0, wy = 0;
-    if (!sheet.whiteTexel.empty() && std::sscanf(sheet.whiteTexel.c_str(), "{%f,%f}", &wx, &wy) == 2 && wx >= 1 &&
-        wy >= 1 && wx + 1 <= tw && wy + 1 <= th)
-        texture->setWhiteTexel(Point{wx + 0.5f, wy + 0.5f});
+    const auto texel = sheet.whiteTexel.empty() ? std::nullopt : numbers(sheet.whiteTexel, 2);
+    if (!texel) return;
+    const float wx = (*texel)[0], wy = (*texel)[1];
+    if (wx >= 1 && wy >= 1 && wx + 1 <= tw && wy + 1 <= th) texture->setWhiteTexel(Point{wx + 0.5f, wy + 0.5f});
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
@@ -63,6 +67,48 @@ TEST_F(AssetLoadingTest, PlistFramesKeepRectRotationOffsetAndUntrimmedSize) {
     EXPECT_EQ(upright->getRect(), (Rect{0, 1, 2, 3}));
     EXPECT_EQ(upright->getOffset(), (Point{0.5f, -0.5f}));
     EXPECT_EQ(upright->getOriginalSize(), (Size{3, 4}));
+}
+
+TEST_F(AssetLoadingTest, ASheetsWhiteTexelIsTakenOnlyWhenItIsTwoNumbersInsideThePicture) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("picnic-white-texel-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::copy_file(PICNIC_TEST_DATA "/engine/core/atlas.png", folder / "atlas.png",
+                  fs::copy_options::overwrite_existing);
+    std::ifstream in(PICNIC_TEST_DATA "/engine/core/atlas.plist");
+    const std::string plist((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string metadata = "<key>metadata</key>\n    <dict>";
+    ASSERT_NE(plist.find(metadata), std::string::npos);
+    FileUtils::getInstance()->setSearchPaths({folder.string()});
+    const struct {
+        const char* texel;
+        bool taken;
+        Point centre;
+    } cases[] = {{"{3,4}", true, {3.5f, 4.5f}},
+                 {"{ 2, 3 }", true, {2.5f, 3.5f}},
+                 {"{14,14}", true, {14.5f, 14.5f}},
+                 {"{15,4}", true, {15.5f, 4.5f}},
+                 {"{16,4}", false, {}},
+                 {"{0,4}", false, {}},
+                 {"{3}", false, {}},
+                 {"{3,4,5}", false, {}},
+                 {"{a,b}", false, {}},
+                 {"", false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texel);
+        std::string text = plist;
+        text.insert(text.find(metadata) + metadata.size(),
+                    std::string("<key>whiteTexel</key><string>") + c.texel + "</string>");
+        std::ofstream(folder / "atlas.plist") << text;
+        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist"));
+        Texture2D* texture = TextureCache::getInstance()->getTextureForKey("atlas.png");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->hasWhiteTexel(), c.taken);
+        if (c.taken) EXPECT_EQ(texture->whiteTexel(), c.centre);
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    fs::remove_all(folder);
 }
 
 TEST_F(AssetLoadingTest, BitmapFontsKeepGlyphsKerningAndPages) {
