@@ -34,14 +34,16 @@ file(MAKE_DIRECTORY ${HEADERS})
 file(CREATE_LINK /usr/include/nlohmann ${HEADERS}/nlohmann SYMBOLIC)
 picnic_wasm_library(nlohmann_json::nlohmann_json INCLUDE ${HEADERS})
 
-# Small code for a phone's download, measured with bench/web_page.py against the frame rates and
-# the first frame (picnic.wasm brotli-compressed: -O3 543 KB, -Os 517, -Oz 513, -Oz with
-# link-time optimisation 499, and exceptions only where they are caught 490, emmalloc 487, at
-# the time; later 501 with exceptions in the command line's parser and 455 with none): -Oz
-# with LTO, and no C++ exceptions at all: -fno-exceptions, so that a throw or a try does not
-# even compile. With them, a call that might throw pays for a way to unwind through it, through
-# a JavaScript wrapper. emmalloc, the small allocator, is chosen in web/CMakeLists.txt.
-set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+# Code for a phone's first visit, measured with bench/web_page.py and cold loads in turns
+# (picnic.wasm brotli-compressed, without C++ exceptions, with link-time optimisation and
+# emmalloc): -O2 476 KB, -O3 478, -Os 459, -Oz 455. Before the first frame a browser runs the
+# program from its quick first compile, where the inlined code of -O2 runs the launch about
+# 20 ms sooner than -Oz's (231 against 255 ms to the first frame, 20 loads each); the frame
+# rates are the same (the GPU's drawing sets them). So -O2, with LTO, and no C++ exceptions at
+# all: -fno-exceptions, so that a throw or a try does not even compile. With them, a call that
+# might throw pays for a way to unwind through it, through a JavaScript wrapper. emmalloc, the
+# small allocator, is chosen in web/CMakeLists.txt.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_compile_options(-flto -fno-exceptions)
 add_link_options(-flto)
