@@ -1,9 +1,9 @@
 # The answers of SDL 2.26.5's configure checks with Debian 12's emscripten, as a full configure of
 # scripts/web/wasm-deps.sh found them (the check entries of its CMakeCache.txt). Handed to SDL's
 # configure with -C, they stand in for its three hundred test compiles, about five minutes on two
-# cores; that configure then writes the same SDL_config.h and build files. A check missing here
-# still runs. For another SDL or emscripten, configure without this file and take the HAVE_*,
-# STDC_HEADERS, LIBC_* and COMPILER_* entries of the cache again.
+# cores; that configure then writes the same SDL_config.h and build files, but for the choice at
+# the end. A check missing here still runs. For another SDL or emscripten, configure without
+# this file and take the HAVE_*, STDC_HEADERS, LIBC_* and COMPILER_* entries of the cache again.
 set(HAVE_ABS "1" CACHE INTERNAL "")
 set(HAVE_ACOS "1" CACHE INTERNAL "")
 set(HAVE_ACOSF "1" CACHE INTERNAL "")
@@ -21,7 +21,6 @@ set(HAVE_ATOF "1" CACHE INTERNAL "")
 set(HAVE_ATOI "1" CACHE INTERNAL "")
 set(HAVE_BCOPY "1" CACHE INTERNAL "")
 set(HAVE_BSEARCH "1" CACHE INTERNAL "")
-set(HAVE_BUILTIN_ICONV "1" CACHE INTERNAL "")
 set(HAVE_CALLOC "1" CACHE INTERNAL "")
 set(HAVE_CEIL "1" CACHE INTERNAL "")
 set(HAVE_CEILF "1" CACHE INTERNAL "")
@@ -163,3 +162,9 @@ set(HAVE__WCSICMP "" CACHE INTERNAL "")
 set(HAVE__WCSNICMP "" CACHE INTERNAL "")
 set(LIBC_IS_GLIBC "" CACHE INTERNAL "")
 set(STDC_HEADERS "1" CACHE INTERNAL "")
+
+# Not an answer but a choice: SDL's own conversions between the Unicode encodings, not the C
+# library's iconv, whose tables for older East Asian encodings were a fifth of picnic.wasm
+# (100 KB of 476 KB brotli-compressed) and slowed the program's download and compile. The game
+# converts no text through SDL.
+set(HAVE_BUILTIN_ICONV "" CACHE INTERNAL "")
