@@ -258,9 +258,11 @@ class WebMishapsTest(unittest.TestCase):
         no_webgl = ("const real = HTMLCanvasElement.prototype.getContext;"
                     " HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {"
                     " return /webgl/.test(kind) ? null : real.call(this, kind, ...rest); };")
+        program = tuple(name for name in os.listdir(SITE) if ".wasm" in name)
         cases = [  # what, the page script, files left out of the site, the words, the hint
             ("no WebGL", no_webgl, (), "cannot draw the game", "another browser"),
             ("a failed download", "", ("data",), "could not be downloaded", "online"),
+            ("no program", "", program, "could not be downloaded", "online"),
         ]
         for what, script, left_out, words, hint_words in cases:
             with self.subTest(what):
@@ -278,6 +280,13 @@ class WebMishapsTest(unittest.TestCase):
                     page.close()
                     copy.close()
         self.page = self.browser.new_page(*PHONE)
+
+    def test_a_program_sent_with_another_type_than_wasm_still_starts(self):
+        # What a browser answers for a server that sends it as application/octet-stream.
+        self.page.before_load("WebAssembly.compileStreaming = () => Promise.reject("
+                              "new TypeError('Incorrect response MIME type. Expected application/wasm.'));")
+        self.open_start_screen()
+        self.assertEqual(self.notice(), None)
 
     def test_the_game_stays_clear_of_the_notch_and_the_border_fills_behind(self):
         self.page.emulate(PHONE[1], PHONE[0])  # landscape, the notch on the left
