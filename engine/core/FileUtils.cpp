@@ -92,23 +92,26 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
     struct stat info {};
-    std::vector<uint8_t> bytes;
+    const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::vector<uint8_t> bytes(sized ? static_cast<size_t>(info.st_size) : 0);
     size_t used = 0;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.resize(static_cast<size_t>(info.st_size));
+    bool failed = false;
     for (;;) {
-        // A pipe or the like, or a file that grew, streams on in steps of kReadStep.
-        if (used == bytes.size()) bytes.resize(used + kReadStep);
+        // A file is read to the size it has; a pipe or the like in steps of kReadStep.
+        if (used == bytes.size()) {
+            if (sized) break;
+            bytes.resize(used + kReadStep);
+        }
         const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            const bool failed = got < 0;
-            ::close(fd);
-            if (failed) return {};
-            bytes.resize(used);
-            return bytes;
-        }
+        failed = got < 0;
+        if (got <= 0) break;
         used += static_cast<size_t>(got);
     }
+    ::close(fd);
+    if (failed) return {};
+    bytes.resize(used); // a file that shrank while it was read
+    return bytes;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
