@@ -10,6 +10,7 @@ import json
 import os
 import struct
 import sys
+import zlib
 
 import stored_png
 
@@ -42,7 +43,7 @@ def main():
             if store_png and name.endswith(".png"):
                 try:
                     data = stored_png.stored(data)
-                except ValueError as error:
+                except (ValueError, zlib.error) as error:
                     sys.exit(f"pack.py: {full}: {error}")
             entries.append({"path": prefix + "/" + rel, "size": len(data)})
             blobs.append(data)
