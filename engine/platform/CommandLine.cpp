@@ -71,7 +71,7 @@ Problem onOrOff(const std::string& word, std::optional<bool>& into) {
 // One option: its name, what it takes and where it goes. A switch sets `flag`; an option with
 // a value gives it to `text`, which checks and keeps it, or, a whole number of [min, max], to
 // `number`.
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     std::string_view alias = {}; // a short name, or none
     const char* value = nullptr; // the value's name in the help (N, FILE); null for a switch
@@ -83,7 +83,7 @@ struct OptionSpec {
 };
 
 // In the order --help lists them.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {.name = "--help", .alias = "-h", .help = "Print this help message and exit", .flag = &Parsed::help},
     {.name = "--version", .help = "Print the version and exit", .flag = &Parsed::version},
     {.name = "--headless",
@@ -174,9 +174,9 @@ constexpr OptionSpec kOptions[] = {
      .flag = &Parsed::stats},
 };
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name || (!spec.alias.empty() && name == spec.alias)) return &spec;
+const OptionRule* findOption(std::string_view name) {
+    for (const OptionRule& rule : kOptions)
+        if (name == rule.name || (!rule.alias.empty() && name == rule.alias)) return &rule;
     return nullptr;
 }
 
@@ -200,12 +200,12 @@ std::optional<int64_t> wholeNumber(std::string_view text) {
     return n;
 }
 
-Problem takeValue(const OptionSpec& spec, const std::string& value, Parsed& into) {
-    if (spec.text) return spec.text(value, into);
+Problem takeValue(const OptionRule& rule, const std::string& value, Parsed& into) {
+    if (rule.text) return rule.text(value, into);
     const auto n = wholeNumber(value);
-    if (!n || *n < spec.min || *n > spec.max)
-        return "Value " + value + " not in range " + std::to_string(spec.min) + " to " + std::to_string(spec.max);
-    spec.number(*n, into);
+    if (!n || *n < rule.min || *n > rule.max)
+        return "Value " + value + " not in range " + std::to_string(rule.min) + " to " + std::to_string(rule.max);
+    rule.number(*n, into);
     return {};
 }
 
@@ -214,26 +214,26 @@ struct Walk {
     Parsed parsed;
     std::string problem;                  // the first bad value, with its option's name
     std::string stray;                    // the first argument that is none of our options
-    std::vector<const OptionSpec*> given; // the options with a value seen so far
+    std::vector<const OptionRule*> given; // the options with a value seen so far
 };
 
-void noteProblem(Walk& walk, const OptionSpec& spec, const Problem& problem) {
-    if (!problem.empty() && walk.problem.empty()) walk.problem = std::string(spec.name) + ": " + problem;
+void noteProblem(Walk& walk, const OptionRule& rule, const Problem& problem) {
+    if (!problem.empty() && walk.problem.empty()) walk.problem = std::string(rule.name) + ": " + problem;
 }
 
 // `value` is what follows '=', or the next argument; none when there is neither.
-void readValue(Walk& walk, const OptionSpec& spec, const std::optional<std::string>& value) {
-    if (std::find(walk.given.begin(), walk.given.end(), &spec) != walk.given.end())
-        return noteProblem(walk, spec, "given more than once");
-    walk.given.push_back(&spec);
-    if (!value) return noteProblem(walk, spec, std::string("missing its value ") + spec.value);
-    noteProblem(walk, spec, takeValue(spec, *value, walk.parsed));
+void readValue(Walk& walk, const OptionRule& rule, const std::optional<std::string>& value) {
+    if (std::find(walk.given.begin(), walk.given.end(), &rule) != walk.given.end())
+        return noteProblem(walk, rule, "given more than once");
+    walk.given.push_back(&rule);
+    if (!value) return noteProblem(walk, rule, std::string("missing its value ") + rule.value);
+    noteProblem(walk, rule, takeValue(rule, *value, walk.parsed));
 }
 
-void readSwitch(Walk& walk, const OptionSpec& spec, const std::string& word) {
+void readSwitch(Walk& walk, const OptionRule& rule, const std::string& word) {
     const auto on = switchValue(word);
-    if (!on) return noteProblem(walk, spec, "takes no value, or true or false; got '" + word + "'");
-    walk.parsed.*spec.flag = *on;
+    if (!on) return noteProblem(walk, rule, "takes no value, or true or false; got '" + word + "'");
+    walk.parsed.*rule.flag = *on;
 }
 
 // Reads the argument at `at`, and the next one too when it is an option's value; returns where
@@ -241,19 +241,19 @@ void readSwitch(Walk& walk, const OptionSpec& spec, const std::string& word) {
 int readArgument(Walk& walk, int at, int argc, const char* const* argv) {
     const std::string_view argument = argv[at];
     const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string_view::npos;
-    const OptionSpec* spec = findOption(argument.substr(0, equals));
-    if (!spec) {
+    const OptionRule* rule = findOption(argument.substr(0, equals));
+    if (!rule) {
         if (walk.stray.empty()) walk.stray = argument;
         return at + 1;
     }
     const bool hasEquals = equals != std::string_view::npos;
     const std::string attached = hasEquals ? std::string(argument.substr(equals + 1)) : "";
-    if (spec->flag) {
-        readSwitch(walk, *spec, attached);
+    if (rule->flag) {
+        readSwitch(walk, *rule, attached);
     } else if (hasEquals) {
-        readValue(walk, *spec, attached.empty() ? std::nullopt : std::optional(attached));
+        readValue(walk, *rule, attached.empty() ? std::nullopt : std::optional(attached));
     } else {
-        readValue(walk, *spec, at + 1 < argc ? std::optional<std::string>(argv[++at]) : std::nullopt);
+        readValue(walk, *rule, at + 1 < argc ? std::optional<std::string>(argv[++at]) : std::nullopt);
     }
     return at + 1;
 }
@@ -270,11 +270,11 @@ Walk walkArguments(int argc, const char* const* argv) {
     return walk;
 }
 
-std::string optionLabel(const OptionSpec& spec) {
-    std::string label = spec.alias.empty() ? "" : std::string(spec.alias) + ", ";
-    label += spec.name;
-    if (spec.value) label += std::string(" ") + spec.value;
-    if (spec.number) label += " (" + std::to_string(spec.min) + " to " + std::to_string(spec.max) + ")";
+std::string optionLabel(const OptionRule& rule) {
+    std::string label = rule.alias.empty() ? "" : std::string(rule.alias) + ", ";
+    label += rule.name;
+    if (rule.value) label += std::string(" ") + rule.value;
+    if (rule.number) label += " (" + std::to_string(rule.min) + " to " + std::to_string(rule.max) + ")";
     return label;
 }
 
@@ -282,9 +282,9 @@ void printHelp() {
     std::fputs("Picnic: lay the table for three guests, then feed them before the insects do.\n"
                "Usage: picnic [OPTIONS]\n\nOptions:\n",
                stdout);
-    for (const OptionSpec& spec : kOptions) {
-        const std::string label = optionLabel(spec);
-        std::string help = spec.help;
+    for (const OptionRule& rule : kOptions) {
+        const std::string label = optionLabel(rule);
+        std::string help = rule.help;
         if (const size_t mark = help.find(LANGUAGES_MARK); mark != std::string::npos)
             help.replace(mark, LANGUAGES_MARK.size(), availableLanguagesText());
         // A label too long for its column has the description on the next line.
