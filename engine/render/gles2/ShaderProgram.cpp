@@ -5,9 +5,6 @@
 namespace eng::gles2 {
 namespace {
 
-// The most programs one buildAll makes.
-constexpr size_t kMaxRecipes = 8;
-
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
     if (isProgram)
@@ -58,13 +55,13 @@ bool linked(GLuint program, std::string& error) {
 }
 
 // Whether every shader compiled and every program linked, the first failure's message in error.
-bool allBuilt(GLuint vertexShader, const GLuint* fragmentShaders, const GLuint* programs, size_t count,
+bool allBuilt(GLuint vertexShader, const std::vector<GLuint>& fragmentShaders, const std::vector<GLuint>& programs,
               std::string& error) {
     if (!compiled(vertexShader, GL_VERTEX_SHADER, error)) return false;
-    for (size_t i = 0; i < count; ++i)
-        if (!compiled(fragmentShaders[i], GL_FRAGMENT_SHADER, error)) return false;
-    for (size_t i = 0; i < count; ++i)
-        if (!linked(programs[i], error)) return false;
+    for (GLuint shader : fragmentShaders)
+        if (!compiled(shader, GL_FRAGMENT_SHADER, error)) return false;
+    for (GLuint program : programs)
+        if (!linked(program, error)) return false;
     return true;
 }
 
@@ -75,30 +72,25 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::buildAll(const char* vertexSource, std::initializer_list<Recipe> recipes, std::string& error) {
-    if (recipes.size() > kMaxRecipes) {
-        error = "too many programs at once";
-        return false;
-    }
     // Everything is queued before any status is read: each read waits for the GPU (in a
     // browser, a round trip to its process), so they come once, after all the work.
-    GLuint fragmentShaders[kMaxRecipes] = {};
-    GLuint programs[kMaxRecipes] = {};
     const GLuint vertexShader = queueCompile(GL_VERTEX_SHADER, vertexSource);
-    size_t count = 0;
+    std::vector<GLuint> fragmentShaders, programs;
     for (const Recipe& recipe : recipes)
-        fragmentShaders[count++] = queueCompile(GL_FRAGMENT_SHADER, recipe.fragmentSource);
-    for (size_t i = 0; i < count; ++i) programs[i] = queueLink(vertexShader, fragmentShaders[i]);
-    const bool ok = allBuilt(vertexShader, fragmentShaders, programs, count, error);
+        fragmentShaders.push_back(queueCompile(GL_FRAGMENT_SHADER, recipe.fragmentSource));
+    for (GLuint shader : fragmentShaders) programs.push_back(queueLink(vertexShader, shader));
+    const bool ok = allBuilt(vertexShader, fragmentShaders, programs, error);
     glDeleteShader(vertexShader);
-    for (size_t i = 0; i < count; ++i) glDeleteShader(fragmentShaders[i]);
-    size_t i = 0;
+    for (GLuint shader : fragmentShaders) glDeleteShader(shader);
+    auto program = programs.begin();
     for (const Recipe& recipe : recipes) {
+        const GLuint built = *program++;
         if (!ok) {
-            glDeleteProgram(programs[i++]);
+            glDeleteProgram(built);
             continue;
         }
         if (recipe.program->_program) glDeleteProgram(recipe.program->_program);
-        recipe.program->_program = programs[i++];
+        recipe.program->_program = built;
     }
     return ok;
 }
